@@ -1,0 +1,1 @@
+#include "datafiles/score_file.h"

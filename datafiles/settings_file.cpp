@@ -1,0 +1,1 @@
+#include "datafiles/settings_file.h"

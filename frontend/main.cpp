@@ -1,0 +1,9 @@
+#include "frontend/front_end.h"
+#include "platform/sdl/sdl_host.h"
+
+int main(int argc, char** argv) {
+  return vextron::RunOnSdl(argc, argv, "VTR1", [](vextron::Runtime& runtime) {
+    vextron::FrontEnd frontEnd(runtime);
+    frontEnd.Run();
+  });
+}

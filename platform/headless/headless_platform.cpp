@@ -1,0 +1,94 @@
+#include "platform/headless/headless_platform.h"
+
+#include <algorithm>
+
+namespace vextron {
+
+HeadlessPlatform::HeadlessPlatform() = default;
+
+void HeadlessPlatform::KeyAt(int64_t atMicros, Key key, KeyModifiers mods, bool repeat) {
+  InputEvent event;
+  event.type = InputEvent::Type::KeyDown;
+  event.key = key;
+  event.mods = mods;
+  event.repeat = repeat;
+  Scheduled item{atMicros, event};
+  auto at = std::upper_bound(script_.begin(), script_.end(), atMicros,
+                             [](int64_t t, const Scheduled& s) { return t < s.at; });
+  script_.insert(at, item);
+}
+
+void HeadlessPlatform::TypeAt(int64_t atMicros, std::string_view text) {
+  for (char c : text) {
+    if (c == '\r' || c == '\n') {
+      KeyAt(atMicros, Key::Enter);
+    } else if (c == '\b') {
+      KeyAt(atMicros, Key::Backspace);
+    } else if (c == '\x1b') {
+      KeyAt(atMicros, Key::Escape);
+    } else {
+      // A physical key goes down first, then its character arrives.
+      KeyAt(atMicros, c == ' ' ? Key::Space : Key::Other);
+      InputEvent event;
+      event.type = InputEvent::Type::Text;
+      event.text = std::string(1, c);
+      Scheduled item{atMicros, event};
+      auto at = std::upper_bound(script_.begin(), script_.end(), atMicros,
+                                 [](int64_t t, const Scheduled& s) { return t < s.at; });
+      script_.insert(at, item);
+    }
+  }
+}
+
+void HeadlessPlatform::QuitAt(int64_t atMicros) {
+  InputEvent event;
+  event.type = InputEvent::Type::Quit;
+  Scheduled item{atMicros, event};
+  auto at = std::upper_bound(script_.begin(), script_.end(), atMicros,
+                             [](int64_t t, const Scheduled& s) { return t < s.at; });
+  script_.insert(at, item);
+}
+
+void HeadlessPlatform::WaitUntil(int64_t micros) {
+  if (micros <= now_) return;
+  RenderAudioUntil(micros);
+  now_ = micros;
+}
+
+void HeadlessPlatform::PollEvents(std::vector<InputEvent>& out) {
+  while (!script_.empty() && script_.front().at <= now_) {
+    out.push_back(script_.front().event);
+    script_.pop_front();
+  }
+}
+
+void HeadlessPlatform::Present(const Frame& frame) {
+  lastFrame_ = frame;
+  ++presentCount_;
+}
+
+bool HeadlessPlatform::StartAudio(AudioSource* source) {
+  if (!audioAvailable_) return false;
+  audio_ = source;
+  samplesRendered_ = now_ * kSampleRate / 1'000'000;
+  return true;
+}
+
+void HeadlessPlatform::RenderAudioUntil(int64_t micros) {
+  if (audio_ == nullptr) return;
+  const int64_t end = micros * kSampleRate / 1'000'000;
+  const int64_t frames = end - samplesRendered_;
+  if (frames <= 0) return;
+  scratch_.assign(static_cast<size_t>(frames), 0.0f);
+  const double firstMicros = static_cast<double>(samplesRendered_) * 1e6 / kSampleRate;
+  audio_->Render(scratch_.data(), static_cast<int>(frames), firstMicros);
+  samples_.insert(samples_.end(), scratch_.begin(), scratch_.end());
+  samplesRendered_ = end;
+}
+
+JoystickSample HeadlessPlatform::SampleJoystick(int index) {
+  if (index < 0 || index > 1) return {};
+  return joysticks_[index];
+}
+
+}  // namespace vextron

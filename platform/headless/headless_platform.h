@@ -1,0 +1,83 @@
+// A platform without a window, for tests and benchmarks: virtual time that
+// advances only when the program spends it, input scripted at virtual times,
+// the last picture presented and every audio sample rendered.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/platform.h"
+
+namespace vextron {
+
+class HeadlessPlatform : public Platform {
+ public:
+  HeadlessPlatform();
+
+  // --- scripting
+  // Queues events delivered once virtual time reaches `atMicros`.
+  void KeyAt(int64_t atMicros, Key key, KeyModifiers mods = {}, bool repeat = false);
+  // Each character as a Text event (Enter for '\r', Backspace for '\b',
+  // Escape for '\x1b' as KeyDown events instead).
+  void TypeAt(int64_t atMicros, std::string_view text);
+  void QuitAt(int64_t atMicros);
+  void SetJoystick(int index, const JoystickSample& sample) { joysticks_[index] = sample; }
+  void SetLocalClock(LocalTime time) { localTime_ = time; }
+  void SetProgramDirectory(std::string directory) { programDirectory_ = std::move(directory); }
+  void SetInitialLocks(KeyModifiers locks) { initialLocks_ = locks; }
+  // Audio: false makes StartAudio report no device.
+  void SetAudioAvailable(bool available) { audioAvailable_ = available; }
+
+  // --- inspection
+  int64_t now() const { return now_; }
+  const Frame& lastFrame() const { return lastFrame_; }
+  int presentCount() const { return presentCount_; }
+  const std::vector<float>& samples() const { return samples_; }
+  void ClearSamples() { samples_.clear(); }
+  bool pendingInput() const { return !script_.empty(); }
+  const std::string& replacedWith() const { return replacedWith_; }
+
+  // --- Platform
+  int64_t MonotonicMicros() override { return now_; }
+  void WaitUntil(int64_t micros) override;
+  int64_t PacingGranularityMicros() const override { return 0; }
+  LocalTime LocalClock() override { return localTime_; }
+  void PollEvents(std::vector<InputEvent>& out) override;
+  KeyModifiers InitialLockState() override { return initialLocks_; }
+  void Present(const Frame& frame) override;
+  bool StartAudio(AudioSource* source) override;
+  void StopAudio() override { audio_ = nullptr; }
+  int AudioSampleRate() const override { return kSampleRate; }
+  JoystickSample SampleJoystick(int index) override;
+  std::string ProgramDirectory() override { return programDirectory_; }
+  void ReplaceProcess(const std::string& path) override { replacedWith_ = path; }
+
+  static constexpr int kSampleRate = 48000;
+
+ private:
+  struct Scheduled {
+    int64_t at;
+    InputEvent event;
+  };
+  void RenderAudioUntil(int64_t micros);
+
+  int64_t now_ = 0;
+  std::deque<Scheduled> script_;  // kept in time order
+  Frame lastFrame_;
+  int presentCount_ = 0;
+  AudioSource* audio_ = nullptr;
+  bool audioAvailable_ = true;
+  int64_t samplesRendered_ = 0;  // since time 0
+  std::vector<float> samples_;
+  std::vector<float> scratch_;
+  JoystickSample joysticks_[2];
+  LocalTime localTime_{12, 34, 56};
+  KeyModifiers initialLocks_;
+  std::string programDirectory_ = ".";
+  std::string replacedWith_;
+};
+
+}  // namespace vextron

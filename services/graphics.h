@@ -1,0 +1,45 @@
+// Drawing on the graphics picture: points, lines, circles and arcs, fills,
+// the drawing macro and sprites. All share the screen's pen and drawing colour.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "services/machine_clock.h"
+#include "services/screen.h"
+
+namespace vextron {
+
+// An image as 16-bit words: width in bits, height, packed rows of 2-bit pixels.
+using SpriteArray = std::vector<int16_t>;
+
+enum class SpriteAction { Xor, Copy, Inverse, Or, And };
+
+class Graphics {
+ public:
+  Graphics(Screen& screen, MachineClock& clock);
+
+  void PlotPoint(int x, int y, int colour = 3);
+  void DrawLine(int x1, int y1, int x2, int y2, int colour = 3);
+  void DrawCircle(int x, int y, int radius, int colour = 3,
+                  std::optional<double> startAngle = std::nullopt,
+                  std::optional<double> endAngle = std::nullopt,
+                  std::optional<double> aspect = std::nullopt);
+  // borderColour defaults to paintColour.
+  void PaintArea(int x, int y, int paintColour, std::optional<int> borderColour = std::nullopt);
+
+  void RunDrawMacro(std::string_view text);
+
+  void PutSprite(int x, int y, const SpriteArray& sprite, SpriteAction action = SpriteAction::Xor);
+
+ private:
+  Screen& screen_;
+  MachineClock& clock_;
+  // PaintArea's bounded work list, kept between calls so a fill allocates nothing.
+  struct Segment { int16_t y, xLeft, xRight, direction; };
+  std::vector<Segment> fillWork_;
+};
+
+}  // namespace vextron

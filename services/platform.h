@@ -1,0 +1,116 @@
+// The narrow seam between the run-time library and the operating system.
+// Two implementations: the SDL2 one (a real window, audio and joysticks) and
+// the headless one (virtual time, scripted input, captured pictures and
+// samples). Nothing above this interface knows which one it runs on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vextron {
+
+// Keys the services care about. Letters and other printable keys arrive as
+// Text events; a KeyDown still comes first for every physical key.
+enum class Key {
+  Other,
+  Enter, Backspace, Tab, Escape, Space,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete,
+  Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7,
+  Keypad8, Keypad9, KeypadPeriod, KeypadEnter,
+  LetterC,   // for Ctrl-C
+  Pause,     // Ctrl-Pause is Ctrl-Break
+};
+
+struct KeyModifiers {
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+  bool capsLock = false;  // the real lock states at the time of the event
+  bool numLock = false;
+};
+
+struct InputEvent {
+  enum class Type { KeyDown, Text, Quit };
+  Type type = Type::KeyDown;
+  Key key = Key::Other;      // KeyDown
+  KeyModifiers mods;         // KeyDown and Text
+  bool repeat = false;       // KeyDown produced by the automatic repeat
+  std::string text;          // Text: UTF-8 as typed (with the real lock state)
+};
+
+// A finished picture for the display: the adapter's output, before scaling.
+struct Frame {
+  int width = 320;                // 320, or 640 for the 80-column text screen
+  int height = 200;
+  std::vector<uint32_t> pixels;   // 0x00RRGGBB, row by row, width * height
+  uint32_t border = 0;            // colour around the picture (and of the uncovered strip)
+  int shiftPixels = 0;            // picture offset to the right, in frame pixels (negative: left)
+};
+
+struct JoystickSample {
+  bool present = false;
+  double x = 0.0;  // -1 (full left) .. +1 (full right)
+  double y = 0.0;  // -1 (full up) .. +1 (full down)
+  bool button1 = false;
+  bool button2 = false;
+};
+
+struct LocalTime {
+  int hours = 0, minutes = 0, seconds = 0;
+};
+
+// Renders audio. The platform calls Render from its audio thread (SDL) or
+// synchronously as virtual time passes (headless). firstSampleMicros is the
+// platform time (MonotonicMicros' scale) at which the first sample sounds; it
+// advances by exactly frames / rate between calls unless the platform had to
+// re-anchor its audio clock.
+class AudioSource {
+ public:
+  virtual ~AudioSource() = default;
+  virtual void Render(float* mono, int frames, double firstSampleMicros) = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // --- time
+  virtual int64_t MonotonicMicros() = 0;
+  // Returns when MonotonicMicros() >= micros (or at once if it already is).
+  // While waiting the platform keeps the window alive.
+  virtual void WaitUntil(int64_t micros) = 0;
+  // How far emulated time may run ahead before the runtime sleeps.
+  virtual int64_t PacingGranularityMicros() const { return 2000; }
+  virtual LocalTime LocalClock() = 0;
+
+  // --- input
+  // Appends every event that arrived since the last call.
+  virtual void PollEvents(std::vector<InputEvent>& out) = 0;
+  // The real Caps Lock and Num Lock states when the program starts.
+  virtual KeyModifiers InitialLockState() { return {}; }
+
+  // --- display
+  virtual void Present(const Frame& frame) = 0;
+  // False while the window is minimised or hidden: nothing need be presented.
+  virtual bool DisplayVisible() { return true; }
+
+  // --- audio: the source lives until StopAudio or the platform's end.
+  // Returns false when there is no audio device (the programs then run silently).
+  virtual bool StartAudio(AudioSource* source) = 0;
+  virtual void StopAudio() = 0;
+  virtual int AudioSampleRate() const { return 48000; }
+
+  // --- joysticks: index 0 is joystick A, 1 is joystick B.
+  virtual JoystickSample SampleJoystick(int index) = 0;
+
+  // --- processes
+  // Directory of the running executable; the other program is found there.
+  virtual std::string ProgramDirectory() = 0;
+  // Replaces the running process with the executable at path (the current
+  // directory stays). Returns only if that failed.
+  virtual void ReplaceProcess(const std::string& path) = 0;
+};
+
+}  // namespace vextron

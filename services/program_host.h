@@ -1,0 +1,22 @@
+// Runs a program's body on a runtime and turns its ending into an outcome:
+// the error report for a failed service, the hand-over for a chain.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "services/runtime.h"
+
+namespace vextron {
+
+struct ProgramOutcome {
+  int exitStatus = 0;
+  std::string chainPath;  // non-empty: replace the process with this program
+  std::string errorMessage;  // the message of the error report, if any
+};
+
+// `name` prefixes the error report on standard error ("VTR: File not found").
+ProgramOutcome RunProgram(Runtime& runtime, const char* name,
+                          const std::function<void(Runtime&)>& body);
+
+}  // namespace vextron

@@ -1,0 +1,127 @@
+#include "services/runtime.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+
+#include "services/costs.h"
+
+namespace vextron {
+namespace {
+
+// The host fell this far behind (a dragged window, a stopped process): start
+// afresh from now instead of racing to catch up.
+constexpr int64_t kMaxLagMicros = 100'000;
+// Publish the picture at most this often while the program runs.
+constexpr int64_t kPresentIntervalMicros = 8'000;
+
+std::string Upper(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return result;
+}
+
+}  // namespace
+
+Runtime::Runtime(Platform& platform)
+    : platform_(platform),
+      screen_(clock_),
+      graphics_(screen_, clock_),
+      speaker_(clock_, platform_),
+      keyboard_(screen_, clock_, speaker_, platform_.InitialLockState()),
+      joystick_(platform_, clock_),
+      files_(clock_),
+      random_(clock_) {
+  clock_.SetPlatformOffset(platform_.MonotonicMicros());
+  clock_.SetPacer([this] { Pace(); });
+}
+
+Runtime::~Runtime() { clock_.SetPacer(nullptr); }
+
+void Runtime::Wait(int counts) {
+  if (counts > 0) clock_.Spend(static_cast<int64_t>(counts) * costs::kWaitCount);
+}
+
+std::string Runtime::ClockText() {
+  const LocalTime t = platform_.LocalClock();
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hours % 100, t.minutes % 100,
+                t.seconds % 100);
+  clock_.Spend(costs::kClockText);
+  return text;
+}
+
+uint8_t Runtime::PeekByte(int segment, int offset) {
+  if (segment == 0xB800 && offset == 0) return displayProbe_;
+  if (segment == 0 && offset == 0x410) return equipmentByte_;
+  if (segment == 0 && offset == 0x417) {
+    return static_cast<uint8_t>((keyboard_.CapsLock() ? 0x40 : 0) | (keyboard_.NumLock() ? 0x20 : 0));
+  }
+  return 0;
+}
+
+void Runtime::PokeByte(int segment, int offset, uint8_t value) {
+  // The window always shows the colour adapter's modes, so its memory answers.
+  if (segment == 0xB800 && offset == 0) displayProbe_ = value;
+  if (segment == 0 && offset == 0x410) equipmentByte_ = value;
+  if (segment == 0 && offset == 0x417) keyboard_.SetLocks((value & 0x40) != 0, (value & 0x20) != 0);
+}
+
+void Runtime::EndProgram() { throw ProgramExit{ProgramExit::Kind::End, {}}; }
+
+void Runtime::ChainProgram(std::string_view name) {
+  std::string wanted = Upper(name);
+  if (wanted.size() > 4 && wanted.compare(wanted.size() - 4, 4, ".EXE") == 0) {
+    wanted.resize(wanted.size() - 4);
+  }
+  if (wanted.empty() || wanted.find_first_of("/\\") != std::string::npos || wanted == "." ||
+      wanted == "..") {
+    throw RuntimeError(ErrorCode::BadFileNumber, std::string(name));
+  }
+  namespace fs = std::filesystem;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(platform_.ProgramDirectory(), error)) {
+    if (!entry.is_regular_file(error)) continue;
+    if (Upper(entry.path().filename().string()) != wanted) continue;
+    throw ProgramExit{ProgramExit::Kind::Chain, entry.path().string()};
+  }
+  throw RuntimeError(ErrorCode::FileNotFound, std::string(name));
+}
+
+void Runtime::Shutdown() {
+  files_.CloseAll();
+  speaker_.StopAndFlush();
+  joystick_.DisableTriggers();
+  platform_.StopAudio();
+}
+
+void Runtime::PresentIfChanged() {
+  if (!screen_.Dirty() || !platform_.DisplayVisible()) return;
+  screen_.RenderFrame(frame_);
+  platform_.Present(frame_);
+  lastPresentMicros_ = platform_.MonotonicMicros();
+}
+
+void Runtime::Pace() {
+  events_.clear();
+  platform_.PollEvents(events_);
+  for (const InputEvent& event : events_) {
+    if (event.type == InputEvent::Type::Quit) throw ProgramExit{ProgramExit::Kind::End, {}};
+    keyboard_.OnInput(event);
+  }
+
+  int64_t real = platform_.MonotonicMicros();
+  int64_t target = clock_.ToPlatform(clock_.Now());
+  if (real - target > kMaxLagMicros) {
+    clock_.SetPlatformOffset(real - clock_.Now());
+    target = real;
+  }
+  const bool sleeping = target - real >= platform_.PacingGranularityMicros() && target > real;
+  if (screen_.Dirty() && (sleeping || real - lastPresentMicros_ >= kPresentIntervalMicros)) {
+    PresentIfChanged();
+  }
+  if (sleeping) platform_.WaitUntil(target);
+}
+
+}  // namespace vextron

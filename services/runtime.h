@@ -1,0 +1,83 @@
+// One run of a program: the screen, the drawing services, the speaker, the
+// keyboard, the joystick, the file table, the random generator and the
+// machine clock, all on one platform. Programs get it by reference.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/errors.h"
+#include "services/files.h"
+#include "services/graphics.h"
+#include "services/joystick.h"
+#include "services/keyboard.h"
+#include "services/machine_clock.h"
+#include "services/platform.h"
+#include "services/random.h"
+#include "services/screen.h"
+#include "services/speaker.h"
+
+namespace vextron {
+
+class Runtime {
+ public:
+  explicit Runtime(Platform& platform);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  Platform& platform() { return platform_; }
+  MachineClock& clock() { return clock_; }
+  Screen& screen() { return screen_; }
+  Graphics& graphics() { return graphics_; }
+  Speaker& speaker() { return speaker_; }
+  Keyboard& keyboard() { return keyboard_; }
+  Joystick& joystick() { return joystick_; }
+  FileTable& files() { return files_; }
+  RandomGenerator& random() { return random_; }
+
+  // A counted busy wait of n counts.
+  void Wait(int counts);
+
+  // "hh:mm:ss" of the local time.
+  std::string ClockText();
+
+  // The adapter's display memory, the BIOS equipment byte (0000:0410) and the
+  // keyboard status byte (0000:0417); other addresses read 0 and ignore writes.
+  uint8_t PeekByte(int segment, int offset);
+  void PokeByte(int segment, int offset, uint8_t value);
+
+  // Both throw ProgramExit; the program host finishes the job after unwinding.
+  [[noreturn]] void EndProgram();
+  // "VTR.EXE" or "VTR1.EXE": the other program of this installation.
+  [[noreturn]] void ChainProgram(std::string_view name);
+
+  // Everything the ending or the hand-over must do before the process goes:
+  // files closed, sound stopped and flushed, traps and triggers ended.
+  void Shutdown();
+
+  // Presents the picture now if it changed (the pacer does this by itself).
+  void PresentIfChanged();
+
+ private:
+  void Pace();
+
+  Platform& platform_;
+  MachineClock clock_;
+  Screen screen_;
+  Graphics graphics_;
+  Speaker speaker_;
+  Keyboard keyboard_;
+  Joystick joystick_;
+  FileTable files_;
+  RandomGenerator random_;
+  std::vector<InputEvent> events_;
+  Frame frame_;
+  int64_t lastPresentMicros_ = -1'000'000;
+  uint8_t displayProbe_ = 0;
+  uint8_t equipmentByte_ = 0x20;  // an 80 x 25 colour start-up display
+};
+
+}  // namespace vextron
