@@ -1,0 +1,188 @@
+// The runtime's pacing, input delivery, endings and error report on the
+// headless platform.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "services/costs.h"
+#include "tests/support/test_support.h"
+
+namespace vextron {
+namespace {
+
+using testing::HeadlessSession;
+using testing::TempWorkDir;
+
+TEST(Pacing, CountedWaitsCostFiftyMicrosecondsACount) {
+  HeadlessSession session;
+  const int64_t start = session.now();
+  session.runtime->Wait(500);
+  EXPECT_EQ(session.now() - start, 25'000);
+  session.runtime->Wait(0);
+  session.runtime->Wait(-3);
+  EXPECT_EQ(session.now() - start, 25'000);
+  // Virtual time follows emulated time exactly.
+  EXPECT_EQ(session.platform.now(), session.runtime->clock().ToPlatform(session.now()));
+}
+
+TEST(Pacing, ClockTicksAreDerivedFromEmulatedTime) {
+  HeadlessSession session;
+  session.runtime->Wait(1098);  // 54.9 ms: just short of one tick
+  EXPECT_EQ(session.runtime->clock().Ticks(), 0);
+  session.runtime->Wait(2);
+  EXPECT_EQ(session.runtime->clock().Ticks(), 1);
+  session.runtime->Wait(20 * 1099);
+  EXPECT_EQ(session.runtime->clock().Ticks(), 21);
+}
+
+TEST(Pacing, ScriptedKeysArriveAtTheirEmulatedTime) {
+  HeadlessSession session;
+  session.platform.TypeAt(100'000, "A");
+  Keyboard& keyboard = session.runtime->keyboard();
+  session.runtime->Wait(1000);  // 50 ms
+  EXPECT_EQ(keyboard.ReadKey(), "");
+  session.runtime->Wait(1000);  // 100 ms
+  EXPECT_EQ(keyboard.ReadKey(), "A");
+  EXPECT_EQ(keyboard.ReadKey(), "");
+}
+
+// A host that stalls: its clock jumps ahead once, as when a window is dragged.
+class StallingPlatform : public HeadlessPlatform {
+ public:
+  int64_t MonotonicMicros() override { return HeadlessPlatform::MonotonicMicros() + stall; }
+  void WaitUntil(int64_t micros) override {
+    lastTarget = micros;
+    HeadlessPlatform::WaitUntil(micros - stall);
+  }
+  int64_t stall = 0;
+  int64_t lastTarget = 0;
+};
+
+TEST(Pacing, AStalledHostBuildsUpNoDebt) {
+  StallingPlatform platform;
+  Runtime runtime(platform);
+  runtime.Wait(200);
+  platform.stall = 2'000'000;  // two seconds lost
+  runtime.Wait(200);           // the pacer notices and starts afresh from now
+  const int64_t afterStall = platform.MonotonicMicros();
+  runtime.Wait(1000);
+  // The next wait is paced in full from the new present, not skipped to catch up.
+  EXPECT_EQ(platform.lastTarget, afterStall + 50'000);
+}
+
+TEST(Pacing, AStillScreenIsNotPresentedAgain) {
+  HeadlessSession session;
+  session.runtime->screen().SetScreenMode(1, 0);
+  session.runtime->Wait(2000);
+  const int presented = session.platform.presentCount();
+  EXPECT_GE(presented, 1);
+  session.runtime->Wait(20000);
+  EXPECT_EQ(session.platform.presentCount(), presented);
+  session.runtime->graphics().PlotPoint(5, 5, 2);
+  session.runtime->Wait(2000);
+  EXPECT_EQ(session.platform.presentCount(), presented + 1);
+  EXPECT_EQ(session.platform.lastFrame().width, 320);
+}
+
+TEST(Endings, EndChainQuitAndErrorsGiveTheirOutcomes) {
+  TempWorkDir dir(false);
+  {
+    std::ofstream stub(dir.path() / "vtr");
+    stub << "#!/bin/sh\n";
+  }
+  struct Case {
+    const char* what;
+    std::function<void(Runtime&)> body;
+    int status;
+    bool chains;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"end", [](Runtime& rt) { rt.EndProgram(); }, 0, false, ""},
+      {"chain, any case, .EXE optional", [](Runtime& rt) { rt.ChainProgram("Vtr.exe"); }, 0,
+       true, ""},
+      {"chain to a missing program", [](Runtime& rt) { rt.ChainProgram("VTR1.EXE"); }, 1, false,
+       "File not found"},
+      {"chain with a path", [](Runtime& rt) { rt.ChainProgram("../VTR.EXE"); }, 1, false,
+       "Bad file number"},
+      {"a failing service",
+       [](Runtime& rt) { rt.screen().LocateText(26, 1); }, 1, false, "Illegal function call"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeadlessSession session;
+    session.platform.SetProgramDirectory(dir.path().string());
+    const ProgramOutcome outcome = session.Run(c.body);
+    EXPECT_EQ(outcome.exitStatus, c.status);
+    EXPECT_EQ(!outcome.chainPath.empty(), c.chains);
+    if (c.chains) {
+      EXPECT_EQ(std::filesystem::path(outcome.chainPath).filename(), "vtr");
+    }
+    EXPECT_EQ(outcome.errorMessage, c.message);
+  }
+}
+
+TEST(Endings, ClosingTheWindowEndsTheProgramLikeEndProgram) {
+  HeadlessSession session;
+  session.platform.QuitAt(1'000'000);
+  int64_t endedAt = 0;
+  const ProgramOutcome outcome = session.Run([&](Runtime& rt) {
+    for (;;) {
+      endedAt = rt.clock().Now();
+      rt.Wait(100);
+    }
+  });
+  EXPECT_EQ(outcome.exitStatus, 0);
+  EXPECT_TRUE(outcome.chainPath.empty());
+  EXPECT_GE(endedAt, 995'000);
+  EXPECT_LE(endedAt, 1'000'000);
+}
+
+TEST(ErrorReport, ShowsTheMessageOnANewLineAndWaitsForAKeyAtMostTenSeconds) {
+  for (bool pressKey : {false, true}) {
+    SCOPED_TRACE(pressKey ? "a key ends the report" : "the report times out");
+    HeadlessSession session;
+    if (pressKey) session.platform.TypeAt(2'000'000, "x");
+    int64_t failedAt = 0;
+    const ProgramOutcome outcome = session.Run([&](Runtime& rt) {
+      rt.screen().SetScreenMode(1, 0);
+      rt.screen().SetKeyLineShown(false);
+      rt.screen().LocateText(3, 5);
+      rt.screen().PrintText({"LOADING"}, PrintEnd::Stay);
+      failedAt = rt.clock().Now();
+      rt.files().OpenTextFile("NOSUCH.DAT", FileMode::Input, 1);
+    });
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_EQ(session.runtime->screen().TextAt(4, 1, 14), "File not found");
+    const int64_t shown = session.now() - failedAt;
+    if (pressKey) {
+      EXPECT_LT(shown, 2'100'000);
+    } else {
+      EXPECT_GE(shown, 9'000'000);
+      EXPECT_LE(shown, 11'000'000);
+    }
+  }
+}
+
+TEST(MachineMemory, TheAdapterAnswersAndTheStatusByteSetsTheLocks) {
+  HeadlessSession session;
+  Runtime& rt = *session.runtime;
+  rt.PokeByte(0xB800, 0, 0x75);
+  EXPECT_EQ(rt.PeekByte(0xB800, 0), 0x75);
+  rt.PokeByte(0, 0x410, rt.PeekByte(0, 0x410) & ~0x20);
+  EXPECT_EQ(rt.PeekByte(0, 0x410) & 0x30, 0x00);
+  rt.PokeByte(0, 0x417, (rt.PeekByte(0, 0x417) | 0x40) & ~0x20);
+  EXPECT_TRUE(rt.keyboard().CapsLock());
+  EXPECT_FALSE(rt.keyboard().NumLock());
+  EXPECT_EQ(rt.PeekByte(0, 0x417) & 0x60, 0x40);
+}
+
+TEST(ClockText, GivesTheLocalTimeAsEightCharacters) {
+  HeadlessSession session;
+  session.platform.SetLocalClock({7, 5, 9});
+  EXPECT_EQ(session.runtime->ClockText(), "07:05:09");
+}
+
+}  // namespace
+}  // namespace vextron
