@@ -50,7 +50,7 @@ struct ScreenState {
   Pen pen;
   int drawingColour = 3;
   bool keyLineShown = true;
-  int horizontalShift = 45;
+  int horizontalShift = 90;  // the standard position of the 80-column screen
 };
 
 class Screen {
@@ -80,7 +80,10 @@ class Screen {
     pixels_[y * kScreenWidth + x] = value;
     dirty_ = true;
   }
-  uint8_t* PixelRow(int y) { dirty_ = true; return &pixels_[y * kScreenWidth]; }
+  uint8_t* PixelRow(int y) {
+    dirty_ = true;
+    return &pixels_[y * kScreenWidth];
+  }
   const TextCell& Cell(int row, int column) const { return cells_[(row - 1) * 80 + (column - 1)]; }
 
   // The characters shown in a text row from `column` on, `length` cells. In
@@ -97,10 +100,19 @@ class Screen {
   const std::array<uint8_t, kScreenWidth * kScreenHeight>& Pixels() const { return pixels_; }
 
  private:
+  // What one PrintText wrote, charged when it is done.
+  struct PrintWork {
+    int64_t cells = 0;
+    int64_t scrolls = 0;
+  };
+
   void Reset();
   void NewLine();
   void ScrollUp();
   void PutChar(uint8_t character);
+  void PutText(std::string_view text);  // one item, moving to a new row first if it does not fit
+  void NextZoneStop();
+  uint8_t TextAttribute() const;
   int LastRow() const { return state_.keyLineShown ? 24 : 25; }
 
   MachineClock& clock_;
@@ -108,6 +120,7 @@ class Screen {
   std::array<uint8_t, kScreenWidth * kScreenHeight> pixels_{};
   std::array<TextCell, 80 * kTextRows> cells_{};
   bool dirty_ = true;
+  PrintWork pending_;
 };
 
 // The 8 x 8 character set, code page 437: 8 bytes per glyph, top row first,
