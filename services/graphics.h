@@ -38,8 +38,16 @@ class Graphics {
   Screen& screen_;
   MachineClock& clock_;
   // PaintArea's bounded work list, kept between calls so a fill allocates nothing.
-  struct Segment { int16_t y, xLeft, xRight, direction; };
+  // A segment is a part of row y still to be scanned, reached from row y - direction.
+  struct Segment {
+    int16_t y, xLeft, xRight, direction;
+  };
+  static constexpr size_t kFillWorkCapacity = 8192;
   std::vector<Segment> fillWork_;
+  void PushSegment(int y, int xLeft, int xRight, int direction);
+
+  // The pixels of one drawing macro stroke; the pen follows the unclamped target.
+  int64_t MacroStroke(int dx, int dy, int count, bool blank);
 };
 
 }  // namespace vextron

@@ -1,0 +1,68 @@
+// PutSprite: places a packed 2-bit image with one of five pixel actions.
+#include "services/costs.h"
+#include "services/graphics.h"
+#include "services/graphics_internal.h"
+
+namespace vextron {
+namespace {
+
+template <typename Combine>
+void Place(Screen& screen, int x, int y, int width, int height, const SpriteArray& sprite,
+           int rowBytes, Combine combine) {
+  for (int r = 0; r < height; ++r) {
+    uint8_t* pixels = screen.PixelRow(y + r) + x;
+    const int rowStart = r * rowBytes;
+    for (int c = 0; c < width; ++c) {
+      const int index = rowStart + c / 4;
+      const auto word = static_cast<uint16_t>(sprite[2 + index / 2]);
+      const auto byte = static_cast<uint8_t>(index % 2 == 0 ? word : word >> 8);
+      const auto value = static_cast<uint8_t>((byte >> (6 - 2 * (c % 4))) & 3);
+      pixels[c] = combine(pixels[c], value);
+    }
+  }
+}
+
+}  // namespace
+
+void Graphics::PutSprite(int x, int y, const SpriteArray& sprite, SpriteAction action) {
+  screen_.RequireGraphics();
+  graphics_detail::CheckWord(x);
+  graphics_detail::CheckWord(y);
+  if (sprite.size() < 2) IllegalFunctionCall();
+  const int widthBits = sprite[0];
+  const int height = sprite[1];
+  if (widthBits < 0 || height < 0) IllegalFunctionCall();
+  const int width = widthBits / 2;
+  const int rowBytes = (widthBits + 7) / 8;
+  const size_t wordsNeeded = 2 + (static_cast<size_t>(height) * rowBytes + 1) / 2;
+  if (sprite.size() < wordsNeeded) IllegalFunctionCall();
+  if (x < 0 || y < 0 || x + width - 1 >= kScreenWidth || y + height - 1 >= kScreenHeight) {
+    IllegalFunctionCall();
+  }
+
+  switch (action) {
+    case SpriteAction::Xor:
+      Place(screen_, x, y, width, height, sprite, rowBytes,
+            [](uint8_t old, uint8_t v) { return static_cast<uint8_t>(old ^ v); });
+      break;
+    case SpriteAction::Copy:
+      Place(screen_, x, y, width, height, sprite, rowBytes, [](uint8_t, uint8_t v) { return v; });
+      break;
+    case SpriteAction::Inverse:
+      Place(screen_, x, y, width, height, sprite, rowBytes,
+            [](uint8_t, uint8_t v) { return static_cast<uint8_t>(3 - v); });
+      break;
+    case SpriteAction::Or:
+      Place(screen_, x, y, width, height, sprite, rowBytes,
+            [](uint8_t old, uint8_t v) { return static_cast<uint8_t>(old | v); });
+      break;
+    case SpriteAction::And:
+      Place(screen_, x, y, width, height, sprite, rowBytes,
+            [](uint8_t old, uint8_t v) { return static_cast<uint8_t>(old & v); });
+      break;
+  }
+  screen_.mutableState().pen = {x, y};
+  clock_.Spend(costs::kPutSpriteBase + costs::kPutSpritePerPixel * width * height);
+}
+
+}  // namespace vextron
