@@ -44,6 +44,10 @@ constexpr int64_t kSetKeyTrap = 60;
 constexpr int64_t kTrapKey = 60;
 constexpr int64_t kReadStick = 1200;  // counting polls of the game port
 constexpr int64_t kReadTrigger = 60;
+constexpr int64_t kEnableTriggers = 60;
+constexpr int64_t kSetKeyLine = 200;      // rewriting row 25
+// One look at the keyboard while a line is typed, with the short wait after it.
+constexpr int64_t kReadLinePoll = 1000;
 
 // Files: opening and closing touch the disk; items are parsed from a buffer.
 constexpr int64_t kOpenFile = 30000;

@@ -1,7 +1,9 @@
 // Sequential text files in the current directory, by file number.
 #pragma once
 
+#include <array>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -14,6 +16,8 @@ enum class FileMode { Input, Output };
 enum class WriteForm { Print, Quoted };
 
 using FileItem = std::variant<std::string_view, int>;
+
+constexpr int kMaxFileNumber = 127;
 
 class FileTable {
  public:
@@ -33,6 +37,31 @@ class FileTable {
   // Drops every file without completing output (the error report): a file
   // being written is abandoned and the old file stays as it was.
   void AbandonAll();
+
+ private:
+  // One open file. Input is read whole at the opening; output goes to a
+  // temporary file beside the target, which replaces the target only when
+  // the file is completed. Destroying an uncompleted one abandons it.
+  struct OpenFile {
+    FileMode mode = FileMode::Input;
+    std::string name;  // as the program gave it, for error details
+    std::string data;  // input: the bytes before the end-of-file mark
+    size_t position = 0;
+    int fd = -1;  // output: the temporary file, open until completed
+    std::string temporaryPath;
+    std::string targetPath;
+    OpenFile() = default;
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile();
+  };
+
+  OpenFile& Require(int fileNumber);       // "Bad file number" unless open
+  OpenFile& RequireInput(int fileNumber);  // and "Input past end" for output
+  static void Complete(OpenFile& file);
+
+  MachineClock& clock_;
+  std::array<std::unique_ptr<OpenFile>, kMaxFileNumber + 1> files_;  // element 0 unused
 };
 
 // An integer in print form without the trailing blank: " 7", "-12".

@@ -2,6 +2,9 @@
 // counts 0..255, and the trigger latches set at every clock tick.
 #pragma once
 
+#include <array>
+#include <memory>
+
 #include "services/machine_clock.h"
 #include "services/platform.h"
 
@@ -16,6 +19,18 @@ class Joystick {
   int ReadTrigger(int n);
   // Trigger reading ends (chaining, end of program).
   void DisableTriggers();
+
+ private:
+  // Shared with the clock's tick listener, which may outlive this object.
+  struct Triggers {
+    bool enabled = false;
+    std::array<bool, 4> latched{};  // A 1, B 1, A 2, B 2
+  };
+
+  Platform& platform_;
+  MachineClock& clock_;
+  std::array<int, 4> axes_{};  // A x, A y, B x, B y
+  std::shared_ptr<Triggers> triggers_ = std::make_shared<Triggers>();
 };
 
 // Maps a platform axis (-1..+1) onto the programs' reading (0..100, centre 50).

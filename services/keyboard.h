@@ -2,7 +2,9 @@
 // emulated lock-key status and the function-key line.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,6 +25,11 @@ constexpr int kTrapUp = 11;
 constexpr int kTrapLeft = 12;
 constexpr int kTrapRight = 13;
 constexpr int kTrapDown = 14;
+
+// Keys the keyboard buffer holds at most; further keys are dropped.
+constexpr int kKeyBufferSize = 15;
+// Characters a typed line holds at most.
+constexpr int kMaxLineLength = 255;
 
 class Keyboard {
  public:
@@ -49,6 +56,39 @@ class Keyboard {
   bool CapsLock() const;
   bool NumLock() const;
   void SetLocks(bool capsLock, bool numLock);
+
+ private:
+  struct Trap {
+    std::function<void()> handler;
+    TrapState state = TrapState::Off;
+    bool pending = false;
+    bool running = false;  // its handler is on the stack
+  };
+
+  void OnKeyDown(const InputEvent& event);
+  void OnText(const InputEvent& event);
+  // A press of trap key `key`: true when the trap consumed it.
+  bool PressTrap(int key);
+  void PushKey(std::string key);
+  void PushBreak();
+  std::string PopKey();
+  // One line as typed, edited on the screen; ends at Enter.
+  std::string CollectLine();
+
+  Screen& screen_;
+  MachineClock& clock_;
+  Speaker& speaker_;
+  std::array<Trap, 15> traps_{};  // 1..14; element 0 unused
+  std::deque<std::string> buffer_;
+  bool capsLock_;
+  bool numLock_;
+  // The key-down just handled stands for its key completely: the text event
+  // the platform sends after it is not a character of its own.
+  bool swallowText_ = false;
 };
+
+// The code page 437 character for a Unicode code point, or -1 if it has none
+// among the printable characters (32..126, 128..255).
+int Cp437FromUnicode(char32_t codePoint);
 
 }  // namespace vextron

@@ -1,0 +1,113 @@
+// Reading a file open for input: items (integers and strings) and whole lines.
+#include <optional>
+
+#include "services/costs.h"
+#include "services/errors.h"
+#include "services/files.h"
+#include "services/number_reading.h"
+
+namespace vextron {
+namespace {
+
+constexpr size_t kMaxItem = 255;
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+void SkipBlanks(std::string_view data, size_t& position) {
+  while (position < data.size() && data[position] == ' ') ++position;
+}
+
+// A line end: CR with an optional LF, or a lone LF.
+bool ConsumeLineEnd(std::string_view data, size_t& position) {
+  if (position >= data.size()) return false;
+  if (data[position] == '\n') {
+    ++position;
+    return true;
+  }
+  if (data[position] != '\r') return false;
+  ++position;
+  if (position < data.size() && data[position] == '\n') ++position;
+  return true;
+}
+
+// What follows an item: blanks, then one comma or one line end.
+void EndItem(std::string_view data, size_t& position) {
+  SkipBlanks(data, position);
+  if (position < data.size() && data[position] == ',') {
+    ++position;
+    return;
+  }
+  ConsumeLineEnd(data, position);
+}
+
+// The characters from position up to a stop character, the end, or the item limit.
+template <typename Stop>
+std::string_view TakeUntil(std::string_view data, size_t& position, Stop stop) {
+  const size_t start = position;
+  while (position < data.size() && position - start < kMaxItem && !stop(data[position])) {
+    ++position;
+  }
+  return data.substr(start, position - start);
+}
+
+}  // namespace
+
+int FileTable::ReadItemInteger(int fileNumber) {
+  OpenFile& file = RequireInput(fileNumber);
+  const std::string_view data = file.data;
+  size_t position = file.position;
+  SkipBlanks(data, position);
+  if (position >= data.size()) throw RuntimeError(ErrorCode::InputPastEnd, file.name);
+  const std::string_view text =
+      TakeUntil(data, position, [](char c) { return c == ',' || c == ' ' || IsLineEnd(c); });
+  // Text that is no number reads as its leading numeric part, or 0.
+  const NumberPrefix number = ReadNumberPrefix(text);
+  const std::optional<int> value = RoundToInteger(number.length > 0 ? number.value : 0.0);
+  if (!value) throw RuntimeError(ErrorCode::Overflow, std::string(text));
+  EndItem(data, position);
+  file.position = position;
+  clock_.Spend(costs::kReadItem);
+  return *value;
+}
+
+std::string FileTable::ReadItemString(int fileNumber) {
+  OpenFile& file = RequireInput(fileNumber);
+  const std::string_view data = file.data;
+  size_t position = file.position;
+  SkipBlanks(data, position);
+  if (position >= data.size()) throw RuntimeError(ErrorCode::InputPastEnd, file.name);
+  std::string item;
+  if (data[position] == '"') {
+    ++position;
+    item = TakeUntil(data, position, [](char c) { return c == '"'; });
+    if (position < data.size() && data[position] == '"') ++position;
+  } else {
+    std::string_view text =
+        TakeUntil(data, position, [](char c) { return c == ',' || IsLineEnd(c); });
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    item = text;
+  }
+  EndItem(data, position);
+  file.position = position;
+  clock_.Spend(costs::kReadItem);
+  return item;
+}
+
+std::string FileTable::ReadFileLine(int fileNumber) {
+  OpenFile& file = RequireInput(fileNumber);
+  const std::string_view data = file.data;
+  size_t position = file.position;
+  if (position >= data.size()) throw RuntimeError(ErrorCode::InputPastEnd, file.name);
+  std::string line;
+  while (position < data.size() && !IsLineEnd(data[position]) && line.size() < kMaxItem) {
+    if (data[position] != '\0') line += data[position];
+    ++position;
+  }
+  // A longer line goes on in the next piece; one of exactly 255 ends here.
+  ConsumeLineEnd(data, position);
+  file.position = position;
+  clock_.Spend(costs::kReadFileLine);
+  return line;
+}
+
+}  // namespace vextron
