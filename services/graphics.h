@@ -46,7 +46,8 @@ class Graphics {
   std::vector<Segment> fillWork_;
   void PushSegment(int y, int xLeft, int xRight, int direction);
 
-  // The pixels of one drawing macro stroke; the pen follows the unclamped target.
+  // Draws one stroke of a drawing macro (or only moves, when blank) and returns
+  // its line cost; the pen follows the unclamped target.
   int64_t MacroStroke(int dx, int dy, int count, bool blank);
 };
 

@@ -1,4 +1,5 @@
 // RunDrawMacro: the one-letter stroke language of the outline drawings.
+#include <cstdint>
 #include <optional>
 
 #include "services/costs.h"
@@ -50,8 +51,10 @@ int64_t Graphics::MacroStroke(int dx, int dy, int count, bool blank) {
   ScreenState& state = screen_.mutableState();
   const int targetX = state.pen.x + dx * count;
   const int targetY = state.pen.y + dy * count;
-  graphics_detail::CheckWord(targetX);
-  graphics_detail::CheckWord(targetY);
+  // A stroke that takes the pen out of the 16-bit range is malformed.
+  if (targetX < INT16_MIN || targetX > INT16_MAX || targetY < INT16_MIN || targetY > INT16_MAX) {
+    IllegalFunctionCall();
+  }
   int64_t cost = 0;
   if (!blank) {
     const int pixels = graphics_detail::StrokeLine(screen_, state.pen.x, state.pen.y, targetX,

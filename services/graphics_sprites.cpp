@@ -6,18 +6,32 @@
 namespace vextron {
 namespace {
 
+// The image's bytes in order: the low byte of each word comes first.
+uint8_t SpriteByte(const SpriteArray& sprite, int index) {
+  const auto word = static_cast<uint16_t>(sprite[2 + index / 2]);
+  return static_cast<uint8_t>(index % 2 == 0 ? word : word >> 8);
+}
+
 template <typename Combine>
 void Place(Screen& screen, int x, int y, int width, int height, const SpriteArray& sprite,
            int rowBytes, Combine combine) {
+  const int wholeBytes = width / 4;
+  const int lastPixels = width % 4;  // in a partly used last byte
   for (int r = 0; r < height; ++r) {
     uint8_t* pixels = screen.PixelRow(y + r) + x;
-    const int rowStart = r * rowBytes;
-    for (int c = 0; c < width; ++c) {
-      const int index = rowStart + c / 4;
-      const auto word = static_cast<uint16_t>(sprite[2 + index / 2]);
-      const auto byte = static_cast<uint8_t>(index % 2 == 0 ? word : word >> 8);
-      const auto value = static_cast<uint8_t>((byte >> (6 - 2 * (c % 4))) & 3);
-      pixels[c] = combine(pixels[c], value);
+    int index = r * rowBytes;
+    for (int b = 0; b < wholeBytes; ++b, ++index, pixels += 4) {
+      const uint8_t byte = SpriteByte(sprite, index);
+      pixels[0] = combine(pixels[0], static_cast<uint8_t>(byte >> 6));
+      pixels[1] = combine(pixels[1], static_cast<uint8_t>((byte >> 4) & 3));
+      pixels[2] = combine(pixels[2], static_cast<uint8_t>((byte >> 2) & 3));
+      pixels[3] = combine(pixels[3], static_cast<uint8_t>(byte & 3));
+    }
+    if (lastPixels > 0) {
+      const uint8_t byte = SpriteByte(sprite, index);
+      for (int c = 0; c < lastPixels; ++c) {
+        pixels[c] = combine(pixels[c], static_cast<uint8_t>((byte >> (6 - 2 * c)) & 3));
+      }
     }
   }
 }

@@ -158,7 +158,6 @@ TEST_F(GraphicsTest, MacroCostsPerCommandPlusItsStrokes) {
 struct BadMacro {
   const char* text;
   Points drawnBefore;  // offsets from (100, 100) of the strokes kept
-  ErrorCode error = ErrorCode::IllegalFunctionCall;
 };
 
 const BadMacro kBadMacros[] = {
@@ -183,7 +182,7 @@ const BadMacro kBadMacros[] = {
     {"R123456", {}},
     {"U-", {}},
     {"U+D", {}},
-    {"R40000", {}, ErrorCode::Overflow},
+    {"R40000", {}},  // the pen would leave the 16-bit range
 };
 
 TEST_F(GraphicsTest, MalformedMacrosStopAtTheOffendingCommand) {
@@ -195,7 +194,7 @@ TEST_F(GraphicsTest, MalformedMacrosStopAtTheOffendingCommand) {
       graphics.RunDrawMacro(c.text);
       ADD_FAILURE() << '"' << c.text << "\" accepted";
     } catch (const RuntimeError& error) {
-      EXPECT_EQ(error.code(), c.error) << '"' << c.text << '"';
+      EXPECT_EQ(error.code(), ErrorCode::IllegalFunctionCall) << '"' << c.text << '"';
     }
     EXPECT_EQ(Offset(Lit(), -100, -100), c.drawnBefore) << '"' << c.text << '"';
   }
