@@ -1,0 +1,49 @@
+// Where the picture goes in the window: a pure function of the window's size,
+// so the scaling rules can be checked without a display.
+#pragma once
+
+#include <cstdint>
+
+#include "services/platform.h"
+
+namespace vextron {
+
+// The adapter's overscan around the picture, in 320-wide pixels: wide enough
+// that the horizontal shift shows as a strip of border colour.
+constexpr int kBorderPixelsX = 8;
+constexpr int kBorderPixelsY = 8;
+// A monitor showed the 320 x 200 picture at 4:3, so each pixel is 1.2 times as
+// tall as it is wide.
+constexpr double kPixelAspect = 1.2;
+
+struct CanvasSize {
+  int width = 0;  // frame pixels: the picture plus the border on both sides
+  int height = 0;
+};
+
+// The canvas for a frame of frameWidth x frameHeight (320 or 640 wide).
+CanvasSize CanvasFor(int frameWidth, int frameHeight);
+
+struct DisplayRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+struct DisplayLayout {
+  DisplayRect dest;   // the canvas on the output, centred, black around it
+  int prescaleX = 1;  // whole-pixel nearest-neighbour factors applied first;
+  int prescaleY = 1;  // the one linear scale to `dest` then only blends edges
+};
+
+// Writes the canvas of a frame into `out` (canvas.height rows of pitchPixels):
+// the border colour all round, the picture moved right by its shiftPixels
+// (left when negative) and cut where it leaves the canvas, as it left the
+// visible part of the tube.
+void ComposeCanvas(const Frame& frame, CanvasSize canvas, uint32_t* out, int pitchPixels);
+
+// Fits a canvas (of a frame frameWidth wide) into an output of outputW x
+// outputH pixels as large as it goes at the monitor's aspect. maxTexture
+// limits the prescaled size (0: no limit).
+DisplayLayout FitCanvas(int outputW, int outputH, CanvasSize canvas, int frameWidth,
+                        int maxTexture = 0);
+
+}  // namespace vextron

@@ -1,0 +1,23 @@
+#include "platform/sdl/sdl_library.h"
+
+#include <SDL.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace vextron {
+
+SdlLibrary::SdlLibrary() {
+  // The stick keeps working while another window has the focus, as the game
+  // port did.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) !=
+      0) {
+    throw std::runtime_error(SDL_GetError());
+  }
+  audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
+SdlLibrary::~SdlLibrary() { SDL_Quit(); }
+
+}  // namespace vextron

@@ -1,0 +1,230 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include "platform/sdl/key_mapping.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_joysticks.h"
+#include "platform/sdl/steady_time.h"
+
+namespace vextron {
+
+SdlPlatform::SdlPlatform(const Options& options)
+    : title_(options.title),
+      display_(std::make_unique<SdlDisplay>(options.title.c_str(), options.hiddenWindow)),
+      joysticks_(std::make_unique<SdlJoysticks>()),
+      audio_(std::make_unique<SdlAudio>()),
+      wakeEventType_(SDL_RegisterEvents(1)) {
+  SDL_StartTextInput();
+  SDL_PumpEvents();
+  modState_ = static_cast<uint16_t>(SDL_GetModState());
+}
+
+SdlPlatform::~SdlPlatform() {
+  audio_->Stop();
+  SDL_StopTextInput();
+}
+
+// --- main thread
+
+void SdlPlatform::WaitAndPump(int timeoutMillis) {
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, timeoutMillis) != 0) {
+    HandleEvent(event);
+    while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+  }
+  DrawIfNeeded();
+}
+
+void SdlPlatform::HandleEvent(const SDL_Event& event) {
+  if (joysticks_->HandleEvent(event)) return;
+  switch (event.type) {
+    case SDL_QUIT: QueueQuit(); break;
+    case SDL_WINDOWEVENT: HandleWindowEvent(event); break;
+    case SDL_KEYDOWN: HandleKeyDown(event); break;
+    case SDL_KEYUP: modState_ = event.key.keysym.mod; break;
+    case SDL_TEXTINPUT: {
+      InputEvent text;
+      text.type = InputEvent::Type::Text;
+      text.mods = MapModifiers(static_cast<Uint16>(SDL_GetModState()));
+      text.text = event.text.text;
+      QueueInput(text);
+      break;
+    }
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: needsRedraw_ = true; break;
+    default: break;
+  }
+}
+
+void SdlPlatform::HandleWindowEvent(const SDL_Event& event) {
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE: QueueQuit(); break;
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED: visible_ = false; break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_EXPOSED:
+      visible_ = true;
+      needsRedraw_ = true;
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: needsRedraw_ = true; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: modState_ = static_cast<uint16_t>(SDL_GetModState()); break;
+    default: break;
+  }
+}
+
+void SdlPlatform::HandleKeyDown(const SDL_Event& event) {
+  const SDL_Keysym& keysym = event.key.keysym;
+  modState_ = keysym.mod;
+  switch (WindowKeyFor(keysym.sym, keysym.mod)) {
+    case WindowKey::ToggleFullscreen:
+      if (event.key.repeat == 0) display_->ToggleFullscreen();
+      return;
+    case WindowKey::Screenshot:
+      if (event.key.repeat == 0) SavePicture();
+      return;
+    case WindowKey::None: break;
+  }
+  InputEvent key;
+  key.type = InputEvent::Type::KeyDown;
+  key.key = MapKey(keysym.scancode, keysym.sym);
+  key.mods = MapModifiers(keysym.mod);
+  key.repeat = event.key.repeat != 0;
+  QueueInput(key);
+}
+
+void SdlPlatform::DrawIfNeeded() {
+  {
+    std::lock_guard lock(frameMutex_);
+    if (framePending_) {
+      std::swap(pending_, shown_);  // the old buffer is reused by the next Present
+      framePending_ = false;
+      needsRedraw_ = true;
+    }
+  }
+  if (!needsRedraw_ || !visible_ || shown_.pixels.empty()) return;
+  display_->Show(shown_);
+  needsRedraw_ = false;
+}
+
+std::string SdlPlatform::SavePicture() {
+  if (shown_.pixels.empty()) return {};
+  std::string name = SaveScreenshot(shown_, title_);
+  if (name.empty()) {
+    std::fprintf(stderr, "%s: could not save the picture\n", title_.c_str());
+  } else {
+    std::fprintf(stderr, "%s: picture saved as %s\n", title_.c_str(), name.c_str());
+  }
+  return name;
+}
+
+bool SdlPlatform::vsync() const { return display_->vsync(); }
+
+uint32_t SdlPlatform::windowId() const { return display_->windowId(); }
+
+// --- any thread
+
+void SdlPlatform::Wake() {
+  SDL_Event event{};
+  event.type = wakeEventType_;
+  SDL_PushEvent(&event);
+}
+
+void SdlPlatform::QueueInput(const InputEvent& event) {
+  std::lock_guard lock(inputMutex_);
+  input_.push_back(event);
+}
+
+void SdlPlatform::QueueQuit() {
+  {
+    std::lock_guard lock(inputMutex_);
+    if (quitRequested_) return;
+    quitRequested_ = true;
+    InputEvent quit;
+    quit.type = InputEvent::Type::Quit;
+    input_.push_back(quit);
+  }
+  quitSignal_.notify_all();
+}
+
+// --- the program's thread
+
+int64_t SdlPlatform::MonotonicMicros() { return SteadyMicros(); }
+
+void SdlPlatform::WaitUntil(int64_t micros) {
+  const std::chrono::steady_clock::time_point until{std::chrono::microseconds(micros)};
+  std::unique_lock lock(inputMutex_);
+  // A closed window ends the wait early: the pacer then delivers the Quit.
+  quitSignal_.wait_until(lock, until, [this] { return quitRequested_; });
+}
+
+LocalTime SdlPlatform::LocalClock() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+void SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
+  std::lock_guard lock(inputMutex_);
+  out.insert(out.end(), input_.begin(), input_.end());
+  input_.clear();
+}
+
+KeyModifiers SdlPlatform::InitialLockState() {
+  const KeyModifiers mods = MapModifiers(modState_.load());
+  KeyModifiers locks;
+  locks.capsLock = mods.capsLock;
+  locks.numLock = mods.numLock;
+  return locks;
+}
+
+void SdlPlatform::Present(const Frame& frame) {
+  bool wake = false;
+  {
+    std::lock_guard lock(frameMutex_);
+    pending_.width = frame.width;
+    pending_.height = frame.height;
+    pending_.pixels.assign(frame.pixels.begin(), frame.pixels.end());
+    pending_.border = frame.border;
+    pending_.shiftPixels = frame.shiftPixels;
+    wake = !framePending_;
+    framePending_ = true;
+  }
+  if (wake) Wake();
+}
+
+bool SdlPlatform::StartAudio(AudioSource* source) { return audio_->Start(source); }
+
+void SdlPlatform::StopAudio() { audio_->Stop(); }
+
+int SdlPlatform::AudioSampleRate() const { return SdlAudio::kSampleRate; }
+
+JoystickSample SdlPlatform::SampleJoystick(int index) { return joysticks_->Sample(index); }
+
+std::string SdlPlatform::ProgramDirectory() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return ".";
+  return self.parent_path().string();
+}
+
+void SdlPlatform::ReplaceProcess(const std::string& path) { ExecProgram(path); }
+
+void ExecProgram(const std::string& path) {
+  std::string program = path;
+  char* arguments[] = {program.data(), nullptr};
+  execv(program.c_str(), arguments);
+}
+
+}  // namespace vextron

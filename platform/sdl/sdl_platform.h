@@ -1,0 +1,105 @@
+// The platform on SDL2: steady-clock time, input from the window, the
+// picture in the window, the audio device and the joysticks.
+//
+// Two threads use it. The main thread made it and pumps it (WaitAndPump):
+// it turns SDL's events into input, keeps the joystick snapshots and draws
+// the latest picture with vsync. The program's thread calls the Platform
+// interface: Present only hands the picture over, PollEvents drains the
+// input queue, so no service call waits for the display.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "services/platform.h"
+
+union SDL_Event;
+
+namespace vextron {
+
+class SdlAudio;
+class SdlDisplay;
+class SdlJoysticks;
+
+class SdlPlatform final : public Platform {
+ public:
+  struct Options {
+    std::string title = "VEXTRON";  // the window title and the prefix of saved pictures
+    bool hiddenWindow = false;
+  };
+
+  // On the main thread, with SDL started (SdlLibrary). Throws
+  // std::runtime_error when there is no window or renderer to be had.
+  explicit SdlPlatform(const Options& options);
+  ~SdlPlatform() override;
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  // --- the main thread
+  // Waits up to timeoutMillis for an event (0: does not wait), handles every
+  // pending one, then draws if a new picture arrived or the window needs it.
+  void WaitAndPump(int timeoutMillis);
+  void HandleEvent(const SDL_Event& event);
+  // Saves the picture last shown (PrintScreen); returns the file name or "".
+  std::string SavePicture();
+  bool vsync() const;
+  uint32_t windowId() const;
+
+  // --- any thread
+  // Makes a waiting WaitAndPump return.
+  void Wake();
+
+  // --- Platform, for the program's thread
+  int64_t MonotonicMicros() override;
+  void WaitUntil(int64_t micros) override;
+  LocalTime LocalClock() override;
+  void PollEvents(std::vector<InputEvent>& out) override;
+  KeyModifiers InitialLockState() override;
+  void Present(const Frame& frame) override;
+  bool DisplayVisible() override { return visible_.load(std::memory_order_relaxed); }
+  bool StartAudio(AudioSource* source) override;
+  void StopAudio() override;
+  int AudioSampleRate() const override;
+  JoystickSample SampleJoystick(int index) override;
+  std::string ProgramDirectory() override;
+  void ReplaceProcess(const std::string& path) override;
+
+ private:
+  void QueueInput(const InputEvent& event);
+  void QueueQuit();
+  void HandleWindowEvent(const SDL_Event& event);
+  void HandleKeyDown(const SDL_Event& event);
+  void DrawIfNeeded();
+
+  std::string title_;
+  std::unique_ptr<SdlDisplay> display_;
+  std::unique_ptr<SdlJoysticks> joysticks_;
+  std::unique_ptr<SdlAudio> audio_;
+  uint32_t wakeEventType_ = 0;
+
+  std::mutex inputMutex_;
+  std::condition_variable quitSignal_;  // ends a WaitUntil when the window closes
+  std::vector<InputEvent> input_;
+  bool quitRequested_ = false;
+
+  std::mutex frameMutex_;
+  Frame pending_;  // handed over by Present, not yet taken by the main thread
+  bool framePending_ = false;
+
+  Frame shown_;  // main thread: the picture in the window
+  bool needsRedraw_ = false;
+
+  std::atomic<bool> visible_{true};
+  std::atomic<uint16_t> modState_{0};
+};
+
+// Replaces the process with the program at `path` (argv[0] = path; the
+// current directory stays). Returns only if that failed, with errno set.
+void ExecProgram(const std::string& path);
+
+}  // namespace vextron

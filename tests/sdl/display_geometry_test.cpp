@@ -1,0 +1,139 @@
+// The picture's place in the window and the canvas around it.
+#include "platform/sdl/display_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace vextron {
+namespace {
+
+TEST(DisplayGeometry, CanvasAddsTheBorderStripInThePicturesOwnPixels) {
+  EXPECT_EQ(CanvasFor(320, 200).width, 336);
+  EXPECT_EQ(CanvasFor(320, 200).height, 216);
+  // The 80-column screen's pixels are half as wide: the strip is as wide.
+  EXPECT_EQ(CanvasFor(640, 200).width, 672);
+  EXPECT_EQ(CanvasFor(640, 200).height, 216);
+}
+
+TEST(DisplayGeometry, FitsAtTheMonitorsAspectCentredWithIntegerPrescale) {
+  struct Case {
+    int outputW, outputH, frameWidth;
+  };
+  const std::vector<Case> cases = {
+      {336, 259, 320},   {672, 518, 320},  {1024, 768, 320}, {1920, 1080, 320}, {800, 1200, 320},
+      {3840, 2160, 320}, {1024, 768, 640}, {400, 250, 640},  {337, 1000, 320},  {5000, 300, 320},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << c.outputW << "x" << c.outputH << " frame " << c.frameWidth);
+    const CanvasSize canvas = CanvasFor(c.frameWidth, 200);
+    const DisplayLayout layout = FitCanvas(c.outputW, c.outputH, canvas, c.frameWidth);
+    const DisplayRect& d = layout.dest;
+    // As large as fits: one side fills the output, the other is letterboxed
+    // evenly.
+    EXPECT_TRUE(d.w == c.outputW || d.h == c.outputH);
+    EXPECT_LE(d.w, c.outputW);
+    EXPECT_LE(d.h, c.outputH);
+    EXPECT_EQ(d.x, (c.outputW - d.w) / 2);
+    EXPECT_EQ(d.y, (c.outputH - d.h) / 2);
+    // 336 x 216 pixels, each 1.2 times as tall as wide: the 320 x 200 part
+    // is 4:3. Rounding to whole pixels may cost one.
+    const double expectedW = d.h * 336.0 / (216.0 * 1.2);
+    const double expectedH = d.w * (216.0 * 1.2) / 336.0;
+    EXPECT_TRUE(std::fabs(d.w - expectedW) <= 1.0 || std::fabs(d.h - expectedH) <= 1.0);
+    // The smallest whole prescale that covers the destination.
+    EXPECT_GE(canvas.width * layout.prescaleX, d.w);
+    EXPECT_GE(canvas.height * layout.prescaleY, d.h);
+    if (layout.prescaleX > 1) {
+      EXPECT_LT(canvas.width * (layout.prescaleX - 1), d.w);
+    }
+    if (layout.prescaleY > 1) {
+      EXPECT_LT(canvas.height * (layout.prescaleY - 1), d.h);
+    }
+  }
+}
+
+TEST(DisplayGeometry, KnownWindowSizes) {
+  struct Case {
+    int outputW, outputH;
+    DisplayRect dest;
+    int prescaleX, prescaleY;
+  };
+  const std::vector<Case> cases = {
+      // The XGA screen: height-bound, 14-pixel bars left and right.
+      {1024, 768, {14, 0, 996, 768}, 3, 4},
+      // Exactly twice the canvas across: no linear stretch horizontally.
+      {672, 600, {0, 41, 672, 518}, 2, 3},
+      // Full HD: bars at the sides.
+      {1920, 1080, {260, 0, 1400, 1080}, 5, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.outputW << "x" << c.outputH);
+    const DisplayLayout layout = FitCanvas(c.outputW, c.outputH, CanvasFor(320, 200), 320);
+    EXPECT_EQ(layout.dest.x, c.dest.x);
+    EXPECT_EQ(layout.dest.y, c.dest.y);
+    EXPECT_EQ(layout.dest.w, c.dest.w);
+    EXPECT_EQ(layout.dest.h, c.dest.h);
+    EXPECT_EQ(layout.prescaleX, c.prescaleX);
+    EXPECT_EQ(layout.prescaleY, c.prescaleY);
+  }
+}
+
+TEST(DisplayGeometry, PrescaleStaysWithinTheLargestTexture) {
+  const CanvasSize canvas = CanvasFor(320, 200);
+  const DisplayLayout layout = FitCanvas(16000, 12000, canvas, 320, 4096);
+  EXPECT_LE(canvas.width * layout.prescaleX, 4096);
+  EXPECT_LE(canvas.height * layout.prescaleY, 4096);
+  EXPECT_GE(layout.prescaleX, 1);
+}
+
+TEST(DisplayGeometry, EmptyOutputGivesAnEmptyDestination) {
+  const DisplayLayout layout = FitCanvas(0, 480, CanvasFor(320, 200), 320);
+  EXPECT_EQ(layout.dest.w, 0);
+  EXPECT_EQ(layout.dest.h, 0);
+}
+
+// A frame whose every pixel tells where it came from.
+Frame NumberedFrame(int width, int shift) {
+  Frame frame;
+  frame.width = width;
+  frame.height = 200;
+  frame.border = 0x0000AA;
+  frame.shiftPixels = shift;
+  frame.pixels.resize(static_cast<size_t>(width) * 200);
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < width; ++x) frame.pixels[y * width + x] = 0x100000 + y * 1024 + x;
+  }
+  return frame;
+}
+
+TEST(DisplayGeometry, ShiftMovesThePictureInsideTheBorder) {
+  struct Case {
+    int width, shift;
+  };
+  for (const Case& c :
+       std::vector<Case>{{320, 0}, {320, 8}, {320, -8}, {320, 40}, {640, -16}, {320, 400}}) {
+    SCOPED_TRACE(::testing::Message() << "width " << c.width << " shift " << c.shift);
+    const Frame frame = NumberedFrame(c.width, c.shift);
+    const CanvasSize canvas = CanvasFor(c.width, 200);
+    const int pitch = canvas.width + 5;  // rows padded, as a texture's may be
+    std::vector<uint32_t> out(static_cast<size_t>(pitch) * canvas.height, 0xDEAD);
+    ComposeCanvas(frame, canvas, out.data(), pitch);
+    const int borderX = (canvas.width - c.width) / 2;
+    for (int y = 0; y < canvas.height; ++y) {
+      for (int x = 0; x < canvas.width; ++x) {
+        const int fx = x - borderX - c.shift;
+        const int fy = y - 8;
+        const bool inPicture = fx >= 0 && fx < c.width && fy >= 0 && fy < 200;
+        const uint32_t expected = inPicture ? frame.pixels[fy * c.width + fx] : frame.border;
+        ASSERT_EQ(out[y * pitch + x], expected) << "at " << x << "," << y;
+      }
+      ASSERT_EQ(out[y * pitch + canvas.width], 0xDEADu) << "padding written in row " << y;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vextron
