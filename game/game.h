@@ -151,6 +151,17 @@ class Game {
   void KeyboardControl();
   void JoystickControl();
 
+  // targets.cpp: a kind behind its gate; the raider (true: the chain ends).
+  void UpdateGatedKind(int kind, int& unlocked, int firstLevel);
+  bool RaiderStep();
+  // hits.cpp: the ray's distance from a kind's hit point; the explosion and
+  // removal of hitKind; a new appearance countdown for it.
+  int RayDistance(int kind) const;
+  void BlowUpTarget();
+  void TakeOffHitTarget();
+  // enemy_fire.cpp: one shot of the kind; true when it hit the ship.
+  bool TargetShot(int kind);
+
   Runtime& rt_;
   GameState s_;
   int tablePosition_ = 0;
