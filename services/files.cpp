@@ -39,6 +39,18 @@ bool AcceptableName(std::string_view name) {
   return true;
 }
 
+[[noreturn]] void FailOpen(int error, std::string_view name) {
+  const std::string detail = std::string(name) + ": " + std::strerror(error);
+  switch (error) {
+    case EMFILE:
+    case ENFILE: throw RuntimeError(ErrorCode::TooManyFiles, detail);
+    case ENOENT: throw RuntimeError(ErrorCode::FileNotFound, detail);
+    case ENOSPC:
+    case EDQUOT: throw RuntimeError(ErrorCode::DiskFull, detail);
+    default: throw RuntimeError(ErrorCode::BadFileName, detail);
+  }
+}
+
 struct DirectoryMatch {
   std::string name;
   bool regular = false;
@@ -50,7 +62,9 @@ std::optional<DirectoryMatch> FindEntry(std::string_view name) {
   const std::string wanted = Upper(name);
   std::optional<DirectoryMatch> found;
   std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(".", error)) {
+  fs::directory_iterator entries(".", error);
+  if (error) FailOpen(error.value(), name);
+  for (const fs::directory_entry& entry : entries) {
     const std::string entryName = entry.path().filename().string();
     if (Upper(entryName) != wanted) continue;
     DirectoryMatch match{entryName, entry.is_regular_file(error)};
@@ -58,18 +72,6 @@ std::optional<DirectoryMatch> FindEntry(std::string_view name) {
     if (!found || entryName < found->name) found = match;
   }
   return found;
-}
-
-[[noreturn]] void FailOpen(int error, std::string_view name) {
-  const std::string detail = std::string(name) + ": " + std::strerror(error);
-  switch (error) {
-    case EMFILE:
-    case ENFILE: throw RuntimeError(ErrorCode::TooManyFiles, detail);
-    case ENOENT: throw RuntimeError(ErrorCode::FileNotFound, detail);
-    case ENOSPC:
-    case EDQUOT: throw RuntimeError(ErrorCode::DiskFull, detail);
-    default: throw RuntimeError(ErrorCode::BadFileName, detail);
-  }
 }
 
 [[noreturn]] void FailWrite(int error, std::string_view name) {
