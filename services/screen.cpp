@@ -17,6 +17,17 @@ constexpr int kZoneWidth = 14;
 // and graphics), 90 for the 80-column text screen, whose units are half as wide.
 int StandardShift(int textWidth) { return textWidth == 80 ? 90 : 45; }
 
+// Each glyph row as its eight pixels: value 3 for a lit bit, 0 elsewhere.
+constexpr auto kGlyphRowPixels = [] {
+  std::array<std::array<uint8_t, 8>, 256> rows{};
+  for (int bits = 0; bits < 256; ++bits) {
+    for (int x = 0; x < 8; ++x) rows[bits][x] = (bits & (0x80 >> x)) ? 3 : 0;
+  }
+  return rows;
+}();
+
+bool Is16Bit(int value) { return value >= -32768 && value <= 32767; }
+
 // A number in print form: sign or blank, digits, one trailing blank.
 int FormatInteger(int value, char* out) {
   const std::string digits = std::to_string(value < 0 ? -static_cast<int64_t>(value) : value);
@@ -62,7 +73,7 @@ void Screen::Reset() {
 
 void Screen::SetScreenMode(int mode, int colorSwitch) {
   if (mode != 0 && mode != 1) IllegalFunctionCall();
-  if (colorSwitch < -32768 || colorSwitch > 32767) IllegalFunctionCall();
+  if (!Is16Bit(colorSwitch)) IllegalFunctionCall();
   const ScreenMode newMode = mode == 1 ? ScreenMode::Graphics : ScreenMode::Text;
   const int newWidth = newMode == ScreenMode::Graphics ? 40 : state_.textWidth;
   const int newSwitch = colorSwitch != 0 ? 1 : 0;
@@ -90,8 +101,9 @@ void Screen::SetTextWidth(int width) {
 void Screen::SetColors(int a, int b, int c) {
   if (InGraphics()) {
     // Only the low nibble of the background and the low bit of the palette
-    // reach the adapter; the third argument has no meaning here.
-    if (a < 0 || a > 255 || b < 0 || b > 255) IllegalFunctionCall();
+    // reach the adapter, so any number is taken; the third argument has no
+    // meaning here.
+    if (!Is16Bit(a) || !Is16Bit(b)) IllegalFunctionCall();
     state_.background = a & 15;
     state_.bright = state_.background >= 8;
     state_.palette = b & 1;
@@ -172,8 +184,7 @@ void Screen::PutChar(uint8_t character) {
     const auto& glyph = kGlyphs[character];
     for (int y = 0; y < 8; ++y) {
       uint8_t* out = &pixels_[((row - 1) * 8 + y) * kScreenWidth + (column - 1) * 8];
-      const uint8_t bits = glyph[y];
-      for (int x = 0; x < 8; ++x) out[x] = (bits & (0x80 >> x)) ? 3 : 0;
+      std::memcpy(out, kGlyphRowPixels[glyph[y]].data(), 8);
     }
   } else {
     cells_[(row - 1) * kCellsPerRow + (column - 1)] = TextCell{character, TextAttribute()};

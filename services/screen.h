@@ -31,11 +31,13 @@ enum class PrintEnd { NewLine, Stay, NextZone };
 struct Pen {
   int x = 160;
   int y = 100;
+  friend bool operator==(const Pen&, const Pen&) = default;
 };
 
 struct TextCell {
   uint8_t character = ' ';
   uint8_t attribute = 0x07;
+  friend bool operator==(const TextCell&, const TextCell&) = default;
 };
 
 struct ScreenState {
@@ -51,6 +53,7 @@ struct ScreenState {
   int drawingColour = 3;
   bool keyLineShown = true;
   int horizontalShift = 90;  // the standard position of the 80-column screen
+  friend bool operator==(const ScreenState&, const ScreenState&) = default;
 };
 
 class Screen {
@@ -98,6 +101,8 @@ class Screen {
 
   // The graphics picture as pixel values 0..3, row by row.
   const std::array<uint8_t, kScreenWidth * kScreenHeight>& Pixels() const { return pixels_; }
+  // The text cells, 80 to a row whatever the width.
+  const std::array<TextCell, 80 * kTextRows>& Cells() const { return cells_; }
 
  private:
   // What one PrintText wrote, charged when it is done.
