@@ -1,8 +1,8 @@
 #include "services/screen.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
-#include <string>
 
 #include "services/costs.h"
 #include "services/errors.h"
@@ -29,21 +29,17 @@ constexpr auto kGlyphRowPixels = [] {
 bool Is16Bit(int value) { return value >= -32768 && value <= 32767; }
 
 // A number in print form: sign or blank, digits, one trailing blank.
-int FormatInteger(int value, char* out) {
-  const std::string digits = std::to_string(value < 0 ? -static_cast<int64_t>(value) : value);
-  int length = 0;
-  out[length++] = value < 0 ? '-' : ' ';
-  for (char digit : digits) out[length++] = digit;
-  out[length++] = ' ';
-  return length;
+int FormatInteger(int value, char* out, char* end) {
+  char* p = out;
+  if (value >= 0) *p++ = ' ';  // to_chars writes the minus sign itself
+  p = std::to_chars(p, end - 1, value).ptr;
+  *p++ = ' ';
+  return static_cast<int>(p - out);
 }
 
 }  // namespace
 
-Screen::Screen(MachineClock& clock) : clock_(clock) {
-  state_.horizontalShift = StandardShift(state_.textWidth);
-  Reset();
-}
+Screen::Screen(MachineClock& clock) : clock_(clock) { Reset(); }
 
 void Screen::RequireGraphics() const {
   if (!InGraphics()) IllegalFunctionCall();
@@ -223,7 +219,8 @@ void Screen::PrintText(std::initializer_list<PrintItem> items, PrintEnd end) {
       PutText(*text);
     } else if (const int* number = std::get_if<int>(&item)) {
       char buffer[16];
-      PutText(std::string_view(buffer, static_cast<size_t>(FormatInteger(*number, buffer))));
+      const int length = FormatInteger(*number, buffer, buffer + sizeof buffer);
+      PutText(std::string_view(buffer, static_cast<size_t>(length)));
     } else {
       NextZoneStop();
     }
