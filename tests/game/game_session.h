@@ -1,0 +1,109 @@
+// A game on the headless platform in a temporary directory with the built
+// data files, driven stage by stage, with keys scripted at the present moment.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "game/game.h"
+#include "tests/support/test_support.h"
+
+namespace vextron::testing {
+
+struct SettingsChoice {
+  int horizontalShift = 44;
+  int monitorColor = 1;
+  int controlMode = 1;
+  int soundOn = 1;
+  int recordScores = 0;
+  int startLevel = 1;
+  int scoreSlot = 0;
+  std::string playerName;
+};
+
+inline std::string SettingsBytes(const SettingsChoice& c) {
+  return SettingsFileBytes(c.horizontalShift, c.monitorColor, c.controlMode, c.soundOn,
+                           c.recordScores, c.startLevel, c.scoreSlot, c.playerName);
+}
+
+// One score file in its exact bytes: nine slot lines, six level lines, the end byte.
+struct ScoreFileContents {
+  std::array<std::string, 10> slotName;
+  std::array<std::array<int, 7>, 10> slotBest{};
+  std::array<std::string, 7> levelHighName;
+  std::array<int, 7> levelHighScore{};
+};
+
+inline std::string ScoreField(int n) {
+  std::string text = (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n);
+  return text + std::string(6 - text.size(), ' ');
+}
+
+inline std::string PaddedName(const std::string& name) {
+  return name + std::string(20 - name.size(), ' ');
+}
+
+inline std::string ScoreFileBytes(const ScoreFileContents& c) {
+  std::string bytes;
+  for (int slot = 1; slot <= 9; ++slot) {
+    bytes += "\"" + PaddedName(c.slotName[slot]);
+    for (int level = 1; level <= 6; ++level) bytes += ScoreField(c.slotBest[slot][level]);
+    bytes += " \"\r\n";
+  }
+  for (int level = 1; level <= 6; ++level) {
+    bytes +=
+        "\"" + PaddedName(c.levelHighName[level]) + ScoreField(c.levelHighScore[level]) + "\"\r\n";
+  }
+  return bytes + "\x1a";
+}
+
+class GameSession {
+ public:
+  explicit GameSession(const SettingsChoice& settings) {
+    dir.WriteFile("VEXTRONA.DAT", SettingsBytes(settings));
+    // The front end the game hands back to, found beside the program.
+    dir.WriteFile("VTR1", "");
+  }
+
+  Runtime& runtime() { return *session.runtime; }
+  GameState& state() { return game.state(); }
+  Screen& screen() { return session.runtime->screen(); }
+  int64_t now() const { return session.now(); }
+
+  void TypeNow(std::string_view text) { session.platform.TypeAt(session.now(), text); }
+  void KeyNow(Key key) { session.platform.KeyAt(session.now(), key); }
+
+  // Program entry and the loading screen with the data files.
+  Stage Load() {
+    game.ProgramEntry();
+    return game.LoadGame();
+  }
+  // The level start, answering the starting-score prompt with `score`.
+  Stage StartLevel(int startingScore) {
+    TypeNow(std::to_string(startingScore) + "\r");
+    return game.StartLevel();
+  }
+  // Keeps every target from firing, so passes are plain.
+  void SilenceTargets() {
+    for (int k = 1; k <= 7; ++k) state().fireThreshold[k] = 17;
+  }
+  // Runs a stage that must end the program; returns how it ended.
+  ProgramExit RunToExit(Stage stage) {
+    try {
+      for (int guard = 0; guard < 1000000; ++guard) stage = game.Dispatch(stage);
+    } catch (const ProgramExit& exit) {
+      return exit;
+    }
+    ADD_FAILURE() << "the program did not end";
+    return {};
+  }
+
+  TempWorkDir dir;
+  HeadlessSession session;
+  Game game{*session.runtime};
+};
+
+}  // namespace vextron::testing

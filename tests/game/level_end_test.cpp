@@ -1,0 +1,257 @@
+// The level end at the top score, the score records and their file.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <thread>
+
+#include "tests/game/game_session.h"
+
+namespace vextron {
+namespace {
+
+using testing::GameSession;
+using testing::ScoreFileBytes;
+using testing::ScoreFileContents;
+using testing::SettingsChoice;
+
+// Two players in slots 1 and 2; ALICE holds every level's high, 1000 x level.
+ScoreFileContents SomeRecords() {
+  ScoreFileContents c;
+  c.slotName[1] = "ALICE";
+  c.slotName[2] = "BOB";
+  for (int level = 1; level <= 6; ++level) {
+    c.slotBest[1][level] = 100 * level;
+    c.slotBest[2][level] = 10 * level;
+    c.levelHighName[level] = "ALICE";
+    c.levelHighScore[level] = 1000 * level;
+  }
+  return c;
+}
+
+struct SaveCase {
+  const char* what;
+  std::string name;
+  int recordScores, slot, level, score;
+  std::function<void(ScoreFileContents&)> change;  // from SomeRecords to the file written
+};
+
+const SaveCase kSaves[] = {
+    {"a tie keeps the holder's name", "BOB", 1, 2, 2, 2000,
+     [](ScoreFileContents& c) { c.slotBest[2][2] = 2000; }},
+    {"a higher score takes the level high", "BOB", 1, 2, 2, 2001,
+     [](ScoreFileContents& c) {
+       c.levelHighName[2] = "BOB";
+       c.levelHighScore[2] = 2001;
+       c.slotBest[2][2] = 2001;
+     }},
+    {"the own slot improves only the level played", "BOB", 1, 2, 4, 45,
+     [](ScoreFileContents& c) { c.slotBest[2][4] = 45; }},
+    {"a lower score leaves the own slot alone", "BOB", 1, 2, 4, 35, [](ScoreFileContents&) {}},
+    {"another name takes the slot, even at 0", "CAROL", 1, 1, 3, 0,
+     [](ScoreFileContents& c) {
+       c.slotName[1] = "CAROL";
+       c.slotBest[1] = {};
+     }},
+    {"another name takes the slot below 0", "CAROL", 1, 1, 3, -7,
+     [](ScoreFileContents& c) {
+       c.slotName[1] = "CAROL";
+       c.slotBest[1] = {};
+       c.slotBest[1][3] = -7;
+     }},
+    {"recordScores 0 leaves the slots alone", "BOB", 0, 0, 1, 5000,
+     [](ScoreFileContents& c) {
+       c.levelHighName[1] = "BOB";
+       c.levelHighScore[1] = 5000;
+     }},
+};
+
+TEST(SaveScores, WritesExactlyTheRecordsItShould) {
+  for (const SaveCase& c : kSaves) {
+    SCOPED_TRACE(c.what);
+    SettingsChoice settings;
+    settings.controlMode = 2;
+    GameSession game(settings);
+    game.dir.WriteFile("SCORES2.VEX", ScoreFileBytes(SomeRecords()));
+    GameState& s = game.state();
+    s.controlMode = 2;
+    s.playerName = c.name;
+    s.recordScores = c.recordScores;
+    s.scoreSlot = c.slot;
+    s.level = c.level;
+    s.score = c.score;
+    game.game.SaveScores();
+    ScoreFileContents expected = SomeRecords();
+    c.change(expected);
+    EXPECT_EQ(game.dir.ReadFile("SCORES2.VEX"), ScoreFileBytes(expected));
+  }
+}
+
+TEST(SaveScores, WithoutANameNoEndingTouchesTheFile) {
+  // A hand-made file of short lines: any rewrite would lengthen them.
+  std::string shortLines;
+  for (int line = 1; line <= 15; ++line) shortLines += "\"\"\r\n";
+  for (Stage ending : {Stage::LevelComplete, Stage::Champion, Stage::GameOver}) {
+    SettingsChoice settings;
+    settings.recordScores = 1;
+    settings.scoreSlot = 3;
+    GameSession game(settings);
+    game.dir.WriteFile("SCORES1.VEX", shortLines);
+    game.Load();
+    game.TypeNow("N");
+    game.game.Dispatch(ending);
+    EXPECT_EQ(game.dir.ReadFile("SCORES1.VEX"), shortLines);
+  }
+}
+
+TEST(SaveScores, AKilledSaveLeavesTheOldFileOrTheNewOneWhole) {
+  SettingsChoice settings;
+  GameSession game(settings);
+  ScoreFileContents records;
+  game.dir.WriteFile("SCORES1.VEX", ScoreFileBytes(records));
+  // Every file a save can leave: the level-1 high held by BOB at some score.
+  auto highIn = [](const std::string& bytes) { return std::stoi(bytes.substr(9 * 61 + 21, 6)); };
+  auto valid = [&](const std::string& bytes) {
+    ScoreFileContents c;
+    const std::string whole = ScoreFileBytes(c);
+    if (bytes.size() != whole.size()) return false;
+    const int high = highIn(bytes);
+    if (high > 0) {
+      c.levelHighName[1] = "BOB";
+      c.levelHighScore[1] = high;
+    }
+    return bytes == ScoreFileBytes(c);
+  };
+  std::mt19937 random(7);
+  int lastHigh = 0;
+  int interrupted = 0;
+  for (int round = 0; round < 200; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      alarm(20);  // never outlive the test
+      try {
+        testing::HeadlessSession session;
+        Game saver(*session.runtime);
+        GameState& s = saver.state();
+        s.controlMode = 1;
+        s.level = 1;
+        s.playerName = "BOB";
+        for (int score = lastHigh + 1; score <= 32000; ++score) {
+          s.score = score;
+          saver.SaveScores();
+        }
+      } catch (...) {
+        _exit(1);
+      }
+      _exit(0);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 3000));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const std::string bytes = game.dir.ReadFile("SCORES1.VEX");
+    ASSERT_TRUE(valid(bytes)) << "round " << round << " left a damaged file";
+    lastHigh = highIn(bytes);
+    // A kill inside a save leaves the unfinished new file beside the old one.
+    for (const auto& entry : std::filesystem::directory_iterator(game.dir.path())) {
+      if (entry.path().filename().string().find(".tmp") != std::string::npos) {
+        ++interrupted;
+        std::filesystem::remove(entry.path());
+      }
+    }
+  }
+  RecordProperty("interrupted_saves", interrupted);
+  EXPECT_GT(interrupted, 0) << "no kill landed inside a save";
+  EXPECT_GT(lastHigh, 0) << "no save was completed";
+}
+
+TEST(LevelEnd, NameIsCentredOnTheEndScreens) {
+  struct Case {
+    std::string name;
+    int column;
+  };
+  const Case cases[] = {{"", 20}, {"BOB", 18}, {"ABCDEFGHIJK", 14}, {"ABCDEFGHIJKL", 14}};
+  GameSession game(SettingsChoice{});
+  for (const Case& c : cases) {
+    game.state().shortName = c.name;
+    EXPECT_EQ(game.game.NameColumn(), c.column) << '"' << c.name << '"';
+  }
+}
+
+// A starting score of 32000 for BOB in slot 1 at level 1.
+class TopScoreTest : public ::testing::Test {
+ protected:
+  TopScoreTest() : game(Settings()) {
+    ScoreFileContents start;
+    start.levelHighName[2] = "ALICE";
+    start.levelHighScore[2] = 4321;
+    game.dir.WriteFile("SCORES1.VEX", ScoreFileBytes(start));
+  }
+  static SettingsChoice Settings() {
+    SettingsChoice settings;
+    settings.recordScores = 1;
+    settings.scoreSlot = 1;
+    settings.playerName = "BOB";
+    settings.soundOn = 0;
+    return settings;
+  }
+  Stage PlayToTheLevelEnd() {
+    game.Load();
+    game.StartLevel(32000);
+    game.SilenceTargets();
+    Stage stage = Stage::GamePass;
+    int passes = 0;
+    while (stage == Stage::GamePass) {
+      stage = game.game.GamePass();
+      ++passes;
+    }
+    EXPECT_EQ(passes, 4);
+    return stage;
+  }
+  void ExpectTheRecordSaved() {
+    ScoreFileContents expected;
+    expected.levelHighName[2] = "ALICE";
+    expected.levelHighScore[2] = 4321;
+    expected.levelHighName[1] = "BOB";
+    expected.levelHighScore[1] = 32000;
+    expected.slotName[1] = "BOB";
+    expected.slotBest[1][1] = 32000;
+    EXPECT_EQ(game.dir.ReadFile("SCORES1.VEX"), ScoreFileBytes(expected));
+  }
+
+  GameSession game;
+};
+
+TEST_F(TopScoreTest, YesGoesOnToTheNextLevelWithItsHigh) {
+  ASSERT_EQ(PlayToTheLevelEnd(), Stage::LevelComplete);
+  game.TypeNow("xy");  // other keys are no answer
+  const int64_t start = game.now();
+  ASSERT_EQ(game.game.LevelComplete(), Stage::StartLevel);
+  // The three tunes and the two waits between them, heard with the sound off.
+  EXPECT_GT(game.now() - start, 1'500'000 + 2 * 2'000'000);
+  EXPECT_EQ(game.screen().TextAt(7, 18, 3), "BOB");
+  EXPECT_EQ(game.screen().TextAt(16, 3, 31), "CONTINUE AT NEXT LEVEL, Y or N?");
+  ExpectTheRecordSaved();
+  EXPECT_EQ(game.state().level, 2);
+  game.StartLevel(0);
+  EXPECT_EQ(game.screen().TextAt(1, 30, 10), "High 4321 ");
+  EXPECT_EQ(game.screen().TextAt(25, 2, 7), "Level 2");
+}
+
+TEST_F(TopScoreTest, NoHandsBackToTheFrontEnd) {
+  ASSERT_EQ(PlayToTheLevelEnd(), Stage::LevelComplete);
+  game.TypeNow("n");
+  const ProgramExit exit = game.RunToExit(Stage::LevelComplete);
+  EXPECT_EQ(exit.kind, ProgramExit::Kind::Chain);
+  EXPECT_EQ(std::filesystem::path(exit.chainPath).filename(), "VTR1");
+  ExpectTheRecordSaved();
+}
+
+}  // namespace
+}  // namespace vextron
