@@ -22,8 +22,9 @@ bool Pressed(const JoystickSample& sample, int button) {
 int AxisReading(double axis) {
   if (!(std::fabs(axis) > kDeadZone)) return 50;  // also NaN
   const double travel = (std::min(std::fabs(axis), 1.0) - kDeadZone) / (1.0 - kDeadZone);
-  const double reading = 50.0 + std::copysign(50.0 * travel, axis);
-  return static_cast<int>(std::lround(reading));
+  // Rounded as a distance from the centre, so left and right mirror each other.
+  const int offset = static_cast<int>(std::lround(50.0 * travel));
+  return axis < 0 ? 50 - offset : 50 + offset;
 }
 
 Joystick::Joystick(Platform& platform, MachineClock& clock) : platform_(platform), clock_(clock) {
