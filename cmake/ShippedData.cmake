@@ -20,3 +20,24 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/tools/make_score_files.cpp)
     DEPENDS make_score_files
     COMMENT "Creating first score files where none exist")
 endif()
+# The review sheet of the pictures (not part of the default build):
+#   cmake --build <build> --target contact_sheet   ->  <build>/contact_sheet.png
+if(EXISTS ${CMAKE_SOURCE_DIR}/tools/make_contact_sheet.cpp AND TARGET sprite_file)
+  add_executable(make_contact_sheet tools/make_contact_sheet.cpp)
+  target_link_libraries(make_contact_sheet PRIVATE vextron_datafiles PNG::PNG)
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/contact_sheet.png
+    COMMAND make_contact_sheet ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/contact_sheet.png
+    DEPENDS make_contact_sheet ${CMAKE_BINARY_DIR}/VEXTRON.DAT
+    COMMENT "Drawing the contact sheet of the pictures")
+  add_custom_target(contact_sheet DEPENDS ${CMAKE_BINARY_DIR}/contact_sheet.png)
+endif()
+
+# The data files' tests check the shipped files and run the score file tool, so
+# they need both built first. The test programs are defined later (tests/).
+function(vextron_shipped_data_for_tests)
+  if(TARGET datafiles_tests AND TARGET sprite_file AND TARGET score_files)
+    add_dependencies(datafiles_tests sprite_file score_files)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL vextron_shipped_data_for_tests)
