@@ -35,8 +35,8 @@ constexpr int64_t kPaintAreaPerPixel = 6;
 constexpr int64_t kDrawMacroPerCommand = 120;  // parsing a command, plus its stroke's line
 
 // Sprites: the call, then a figure per pixel of the rectangle.
-constexpr int64_t kPutSpriteBase = 900;
-constexpr int64_t kPutSpritePerPixel = 9;
+constexpr int64_t kPutSpriteBase = 1400;
+constexpr int64_t kPutSpritePerPixel = 16;
 
 // Keyboard, joystick, traps.
 constexpr int64_t kReadKey = 150;
