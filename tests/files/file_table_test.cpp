@@ -153,9 +153,16 @@ TEST(FileNames, MatchExistingFilesWithoutRegardToCase) {
   std::_Exit(1);
 }
 
-TEST(FileTableDeathTest, FailingWritesAreDiskFullAndTooManyOpensTooManyFiles) {
+TEST(FileTableDeathTest, AFailingWriteIsDiskFull) {
   TempWorkDir dir(false);
   EXPECT_EXIT(WriteBeyondTheFileSizeLimit(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(FileTableDeathTest, OpeningBeyondTheSystemsLimitIsTooManyFiles) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the sanitizers' run-time needs descriptors of its own";
+#endif
+  TempWorkDir dir(false);
   EXPECT_EXIT(OpenBeyondTheDescriptorLimit(), ::testing::ExitedWithCode(0), "");
 }
 
