@@ -49,6 +49,7 @@ SdlDisplay::SdlDisplay(const char* title, bool hidden) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    rendererName_ = info.name;
     maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
   }
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);

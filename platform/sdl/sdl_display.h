@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/sdl/display_geometry.h"
@@ -21,6 +22,7 @@ class SdlDisplay {
   SDL_Window* window() const { return window_.get(); }
   Uint32 windowId() const { return SDL_GetWindowID(window_.get()); }
   bool vsync() const { return vsync_; }
+  const std::string& rendererName() const { return rendererName_; }
 
   // Draws the frame (border, shift, scaling) and presents it.
   void Show(const Frame& frame);
@@ -44,6 +46,7 @@ class SdlDisplay {
   std::unique_ptr<SDL_Window, WindowDeleter> window_;
   std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
   bool vsync_ = false;
+  std::string rendererName_;
   int maxTexture_ = 0;
   TexturePtr canvas_;  // the frame in its border, one texel per frame pixel
   CanvasSize canvasSize_;

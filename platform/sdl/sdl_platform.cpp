@@ -130,6 +130,8 @@ std::string SdlPlatform::SavePicture() {
 
 bool SdlPlatform::vsync() const { return display_->vsync(); }
 
+std::string SdlPlatform::rendererName() const { return display_->rendererName(); }
+
 uint32_t SdlPlatform::windowId() const { return display_->windowId(); }
 
 // --- any thread

@@ -48,6 +48,7 @@ class SdlPlatform final : public Platform {
   // Saves the picture last shown (PrintScreen); returns the file name or "".
   std::string SavePicture();
   bool vsync() const;
+  std::string rendererName() const;
   uint32_t windowId() const;
 
   // --- any thread

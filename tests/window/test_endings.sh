@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# How a program ends in the window: a failed service keeps its message up
+# until a key, then ends with status 1; a hand-over replaces the process with
+# the other program, found beside this one.
+source "$(dirname "$0")/window_lib.sh"
+
+start_display
+
+start_probe error
+wid=$(probe_window)
+[ -n "$wid" ] || fail "no PROBE window for the error report"
+sleep 2
+kill -0 "$probe_pid" 2>/dev/null || fail "the error report did not wait for a key"
+xdotool windowfocus --sync "$wid"
+xdotool key space
+wait_for_exit 10
+[ "$probe_status" = 1 ] || fail "a failed program ended with status $probe_status"
+grep -q "^PROBE: File not found" "$work/err.txt" || fail "no error report on standard error"
+
+start_probe chain
+wait_for_exit 20
+[ "$probe_status" = 0 ] || fail "the chained program ended with status $probe_status"
+chain_pid=$(awk '/^PROBE CHAIN/ {print $3}' "$work/out.txt")
+start_pid=$(awk '/^PROBE START/ {print $3}' "$work/out.txt")
+[ -n "$chain_pid" ] && [ -n "$start_pid" ] || fail "the hand-over did not start the program"
+[ "$chain_pid" = "$start_pid" ] || fail "the program ran as a new process, not in place"
+echo "endings: ok"

@@ -1,0 +1,76 @@
+// A small program in the real window for the window tests. "show" draws a
+// known picture and echoes on standard output every key ReadKey gives and
+// every run of the F9 trap, until Esc; "error" fails a service; "chain"
+// hands over to this program again, which then only says it started.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/sdl/sdl_host.h"
+
+namespace {
+
+using vextron::Runtime;
+
+void Say(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+// Four bars of 80 pixels in palette 1 on blue: light grey, cyan, magenta,
+// light grey, the picture shifted one cell to the right.
+void ShowBars(Runtime& runtime) {
+  vextron::Screen& screen = runtime.screen();
+  screen.SetScreenMode(1, 0);
+  screen.SetColors(1, 1);
+  screen.SetHorizontalShift(44);
+  constexpr uint8_t kBars[4] = {3, 1, 2, 3};
+  for (int y = 0; y < vextron::kScreenHeight; ++y) {
+    for (int x = 0; x < vextron::kScreenWidth; ++x) screen.SetPixel(x, y, kBars[x / 80]);
+  }
+  runtime.PresentIfChanged();
+}
+
+void EchoKeys(Runtime& runtime) {
+  vextron::Keyboard& keyboard = runtime.keyboard();
+  keyboard.TrapKey(vextron::kTrapF9, [] { Say("TRAP 9"); });
+  keyboard.SetKeyTrap(vextron::kTrapF9, vextron::TrapState::Held);
+  Say("READY");
+  // About two and a half minutes, then the probe gives up by itself.
+  for (int i = 0; i < 120'000; ++i) {
+    // The game's way: the trap's handler runs between these two calls.
+    keyboard.SetKeyTrap(vextron::kTrapF9, vextron::TrapState::On);
+    keyboard.SetKeyTrap(vextron::kTrapF9, vextron::TrapState::Held);
+    const std::string key = keyboard.ReadKey();
+    if (key.size() == 2 && key[0] == '\0') {
+      Say("KEY 0 " + std::to_string(static_cast<unsigned char>(key[1])));
+    } else if (key.size() == 1) {
+      Say("KEY " + std::to_string(static_cast<unsigned char>(key[0])));
+      if (key[0] == 27) runtime.EndProgram();
+    }
+    runtime.Wait(20);
+  }
+  Say("TIMEOUT");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "start";
+  return vextron::RunOnSdl(argc, argv, "PROBE", [&mode](Runtime& runtime) {
+    const std::string pid = std::to_string(getpid());
+    if (mode == "show") {
+      ShowBars(runtime);
+      EchoKeys(runtime);
+    } else if (mode == "error") {
+      Say("PROBE ERROR " + pid);
+      runtime.files().OpenTextFile("NOSUCH.DAT", vextron::FileMode::Input, 1);
+    } else if (mode == "chain") {
+      Say("PROBE CHAIN " + pid);
+      runtime.ChainProgram("WINDOW_PROBE");
+    } else {
+      Say("PROBE START " + pid);
+    }
+  });
+}
