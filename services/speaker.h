@@ -7,6 +7,8 @@
 
 #include "services/machine_clock.h"
 #include "services/platform.h"
+#include "services/speaker_renderer.h"
+#include "services/speaker_timeline.h"
 
 namespace vextron {
 
@@ -29,6 +31,34 @@ class Speaker {
 
   // Emulated time at which the last queued element ends (0 if none).
   int64_t QueueEndMicros() const;
+
+  // False when the platform had no audio device: the timeline runs silently.
+  bool audible() const { return audible_; }
+
+ private:
+  enum class Articulation { Normal, Staccato, Legato };
+  // The music macro's settings, kept for the program run.
+  struct MusicState {
+    int octave = 4;
+    int tempo = 120;
+    int length = 4;
+    Articulation articulation = Articulation::Normal;
+    bool foreground = true;
+  };
+
+  // Queues a tone (divisor) or a silence (0) of `slices`. In the foreground
+  // it first waits for everything queued before; in the background only
+  // while the queue is full.
+  void Queue(int divisor, int slices, bool foreground);
+  // A note or pause of the music macro, split by the articulation.
+  void QueueNote(int divisor, int slices, bool pause);
+
+  MachineClock& clock_;
+  Platform& platform_;
+  ToneTimeline timeline_;
+  ToneRenderer renderer_;
+  bool audible_ = false;
+  MusicState music_;
 };
 
 }  // namespace vextron

@@ -1,0 +1,83 @@
+#include "services/speaker.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "services/costs.h"
+#include "services/errors.h"
+
+namespace vextron {
+namespace {
+
+constexpr int kMinFrequency = 37;
+constexpr int kMaxFrequency = 32767;
+constexpr double kMaxTicks = 65536.0;
+constexpr int kMaxSlices = 65535;
+// Entries that ended this long ago go: the audio side plays behind the
+// program by far less.
+constexpr double kKeepMicros = 500'000.0;
+// The background queue leaves room in the ring for the entries just played.
+constexpr int kBackgroundLimit = ToneTimeline::kCapacity - 1024;
+
+// The audio side's headroom: the pacer lets emulated time run this far
+// either side of real time.
+double DelayMargin(const Platform& platform) {
+  return 2.0 * static_cast<double>(platform.PacingGranularityMicros()) + 2000.0;
+}
+
+}  // namespace
+
+Speaker::Speaker(MachineClock& clock, Platform& platform)
+    : clock_(clock),
+      platform_(platform),
+      renderer_(timeline_, clock, platform.AudioSampleRate(), DelayMargin(platform)) {
+  audible_ = platform_.StartAudio(&renderer_);
+}
+
+Speaker::~Speaker() {
+  if (audible_) platform_.StopAudio();
+}
+
+void Speaker::PlayTone(int frequency, double durationTicks) {
+  if (frequency < kMinFrequency || frequency > kMaxFrequency) IllegalFunctionCall();
+  if (!(durationTicks >= 0.0) || durationTicks >= kMaxTicks) IllegalFunctionCall();
+  const int slices =
+      static_cast<int>(std::min<double>(std::round(durationTicks * 32.0), kMaxSlices));
+  clock_.Spend(costs::kPlayTone);
+  if (slices == 0) {
+    StopAndFlush();
+    return;
+  }
+  Queue(kTimerHz / frequency, slices, true);
+}
+
+void Speaker::StopAndFlush() { timeline_.CutAt(static_cast<double>(clock_.Now())); }
+
+int64_t Speaker::QueueEndMicros() const {
+  const std::optional<double> end = timeline_.LastEnd();
+  if (!end || *end <= static_cast<double>(clock_.Now())) return 0;
+  return static_cast<int64_t>(std::ceil(*end));
+}
+
+void Speaker::Queue(int divisor, int slices, bool foreground) {
+  // Waiting ends a fraction of a microsecond short of the last entry's end,
+  // so the new entry joins it exactly and no sample falls in between.
+  if (foreground) {
+    if (const std::optional<double> end = timeline_.LastEnd()) {
+      clock_.SpendUntil(static_cast<int64_t>(std::floor(*end)));
+    }
+  } else {
+    while (timeline_.CountEndingAfter(static_cast<double>(clock_.Now())) >= kBackgroundLimit) {
+      const double first = timeline_.FirstEndAfter(static_cast<double>(clock_.Now()));
+      clock_.SpendUntil(static_cast<int64_t>(std::ceil(first)));
+    }
+  }
+  // Read again: a Ctrl-Break during the wait may have flushed the queue.
+  const double now = static_cast<double>(clock_.Now());
+  const std::optional<double> last = timeline_.LastEnd();
+  const double start = last && *last > now ? *last : now;
+  timeline_.DropEndedBefore(now - kKeepMicros);
+  timeline_.Append({start, start + slices * kSliceMicros, divisor});
+}
+
+}  // namespace vextron
