@@ -87,6 +87,12 @@ class MacroReader {
 
 void Speaker::PlayTune(std::string_view text) {
   MacroReader reader(text);
+  // A note's or pause's length in slices, with its dots.
+  auto elementSlices = [&](int n) {
+    int slices = kLengthSlices / (music_.tempo * n);
+    for (int dots = reader.Dots(); dots > 0; --dots) slices = slices * 3 / 2;
+    return slices;
+  };
   for (char command = reader.NextCommand(); command != 0; command = reader.NextCommand()) {
     switch (command) {
       case 'A':
@@ -96,8 +102,7 @@ void Speaker::PlayTune(std::string_view text) {
       case 'E':
       case 'F':
       case 'G': {
-        const int natural = kLetterSemitone[command - 'A'];
-        int semitone = natural;
+        int semitone = kLetterSemitone[command - 'A'];
         const char accidental = reader.Peek();
         if (accidental == '#' || accidental == '+' || accidental == '-') {
           reader.Take();
@@ -108,16 +113,11 @@ void Speaker::PlayTune(std::string_view text) {
           semitone += sharp ? 1 : -1;
         }
         const int n = reader.AtNumber() ? reader.Number(1, 64) : music_.length;
-        int slices = kLengthSlices / (music_.tempo * n);
-        for (int dots = reader.Dots(); dots > 0; --dots) slices = slices * 3 / 2;
-        QueueNote(kTimerHz / NoteFrequency(music_.octave, semitone), slices, false);
+        QueueNote(kTimerHz / NoteFrequency(music_.octave, semitone), elementSlices(n), false);
         break;
       }
       case 'P': {
-        const int n = reader.Number(1, 64);
-        int slices = kLengthSlices / (music_.tempo * n);
-        for (int dots = reader.Dots(); dots > 0; --dots) slices = slices * 3 / 2;
-        QueueNote(0, slices, true);
+        QueueNote(0, elementSlices(reader.Number(1, 64)), true);
         break;
       }
       case 'O': music_.octave = reader.Number(0, 6); break;
