@@ -13,7 +13,7 @@ SdlLibrary::SdlLibrary() {
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) !=
       0) {
-    throw std::runtime_error(SDL_GetError());
+    throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   }
   audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }

@@ -1,5 +1,6 @@
-// SDL without a screen for the tests: the offscreen video driver, the dummy
-// audio driver (or another one named), and a platform with its window.
+// SDL without a screen for the tests: the dummy video driver (SDL's own
+// software renderer, so no graphics driver is loaded), the dummy audio driver
+// (or another one named), and a platform with its window.
 #pragma once
 
 #include <SDL.h>
@@ -13,7 +14,7 @@
 namespace vextron::testing {
 
 inline bool UseDrivers(const char* audioDriver) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", audioDriver, 1);
   return true;
 }

@@ -7,8 +7,7 @@ source "$(dirname "$0")/window_lib.sh"
 start_display
 
 start_probe error
-wid=$(probe_window)
-[ -n "$wid" ] || fail "no PROBE window for the error report"
+wid=$(probe_window) && [ -n "$wid" ] || fail "no PROBE window for the error report"
 sleep 2
 kill -0 "$probe_pid" 2>/dev/null || fail "the error report did not wait for a key"
 xdotool windowfocus --sync "$wid"

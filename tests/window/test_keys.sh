@@ -7,8 +7,7 @@ source "$(dirname "$0")/window_lib.sh"
 start_display
 start_probe show
 wait_for_line READY
-wid=$(probe_window)
-[ -n "$wid" ] || fail "no PROBE window"
+wid=$(probe_window) && [ -n "$wid" ] || fail "no PROBE window"
 xdotool windowfocus --sync "$wid"
 
 xdotool key --delay 80 F9 Left Right Up Down a B Return

@@ -7,8 +7,7 @@ start_display
 echo "not a picture" >"$work/PROBE0001.PNG"
 start_probe show
 wait_for_line READY
-wid=$(probe_window)
-[ -n "$wid" ] || fail "no PROBE window"
+wid=$(probe_window) && [ -n "$wid" ] || fail "no PROBE window"
 xdotool windowfocus --sync "$wid"
 sleep 0.5
 
