@@ -42,7 +42,9 @@ class RuntimeError : public std::runtime_error {
 
 // Thrown by EndProgram, ChainProgram, Ctrl-Break and a closed window.
 struct ProgramExit {
-  enum class Kind { End, Chain, Break };
+  // WindowClosed and Break interrupt the program wherever it is: a file it was
+  // writing is abandoned, so the old one stays whole.
+  enum class Kind { End, Chain, Break, WindowClosed };
   Kind kind = Kind::End;
   std::string chainPath;  // for Chain: the executable that replaces us
 };

@@ -48,6 +48,9 @@ ProgramOutcome RunProgram(Runtime& runtime, const char* name,
   } catch (const ProgramExit& exit) {
     if (exit.kind == ProgramExit::Kind::Chain) outcome.chainPath = exit.chainPath;
     if (exit.kind == ProgramExit::Kind::Break) outcome.exitStatus = 130;
+    if (exit.kind == ProgramExit::Kind::Break || exit.kind == ProgramExit::Kind::WindowClosed) {
+      runtime.files().AbandonAll();
+    }
   }
   runtime.Shutdown();
   return outcome;

@@ -107,7 +107,9 @@ void Runtime::Pace() {
   events_.clear();
   platform_.PollEvents(events_);
   for (const InputEvent& event : events_) {
-    if (event.type == InputEvent::Type::Quit) throw ProgramExit{ProgramExit::Kind::End, {}};
+    if (event.type == InputEvent::Type::Quit) {
+      throw ProgramExit{ProgramExit::Kind::WindowClosed, {}};
+    }
     keyboard_.OnInput(event);
   }
 

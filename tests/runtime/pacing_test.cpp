@@ -139,6 +139,19 @@ TEST(Endings, ClosingTheWindowEndsTheProgramLikeEndProgram) {
   EXPECT_LE(endedAt, 1'000'000);
 }
 
+TEST(Endings, AWindowClosedWhileAFileIsWrittenLeavesTheOldFileWhole) {
+  TempWorkDir dir(false);
+  dir.WriteFile("SCORES1.VEX", "old scores\r\n");
+  HeadlessSession session;
+  session.platform.QuitAt(500'000);
+  const ProgramOutcome outcome = session.Run([](Runtime& rt) {
+    rt.files().OpenTextFile("SCORES1.VEX", FileMode::Output, 1);
+    for (;;) rt.files().WriteLine(1, {"new line"}, WriteForm::Quoted);
+  });
+  EXPECT_EQ(outcome.exitStatus, 0);
+  EXPECT_EQ(dir.ReadFile("SCORES1.VEX"), "old scores\r\n");
+}
+
 TEST(ErrorReport, ShowsTheMessageOnANewLineAndWaitsForAKeyAtMostTenSeconds) {
   for (bool pressKey : {false, true}) {
     SCOPED_TRACE(pressKey ? "a key ends the report" : "the report times out");
