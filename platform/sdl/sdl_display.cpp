@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_display.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -23,8 +24,9 @@ void InitialSize(int& width, int& height) {
         std::min(usable.w * kDesktopShare / shownW, usable.h * kDesktopShare / shownH));
     scale = std::max(scale, 1);
   }
-  width = static_cast<int>(shownW * scale + 0.5);
-  height = static_cast<int>(shownH * scale + 0.5);
+  // The height rounded up, so the width is exactly that multiple.
+  width = static_cast<int>(shownW * scale);
+  height = static_cast<int>(std::ceil(shownH * scale));
 }
 
 }  // namespace
