@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The launcher: --help and --version without a window; each start gives the
+# player a folder of their own with the shipped pictures, creates first score
+# files only where none exist, and starts the front end there.
+set -euo pipefail
+build_dir=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
+launcher="$build_dir/vextron"
+home=$(mktemp -d "${TMPDIR:-/tmp}/vextron-launcher-XXXXXX")
+trap 'rm -rf "$home"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+[ -x "$launcher" ] || fail "no launcher at $launcher"
+env -u DISPLAY "$launcher" --help | grep -q "Usage: vextron" || fail "--help"
+[ "$(env -u DISPLAY "$launcher" --version)" = "vextron 1.0.0" ] || fail "--version"
+if env -u DISPLAY "$launcher" --bogus 2>/dev/null; then fail "an unknown option is refused"; fi
+
+data="$home/share/vextron"
+mkdir -p "$data"
+printf 'my scores\r\n' > "$data/SCORES2.VEX"
+# The front end runs until it is stopped; a few seconds show where it ran.
+XDG_DATA_HOME="$home/share" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+  timeout 3 "$launcher" >/dev/null 2>&1 || true
+
+cmp -s "$data/VEXTRON.DAT" "$build_dir/VEXTRON.DAT" || fail "the sprite file is copied"
+cmp -s "$data/SCORES1.VEX" "$build_dir/SCORES1.VEX" || fail "a missing score file is created"
+[ "$(cat "$data/SCORES2.VEX")" = $'my scores\r' ] || fail "an existing score file is kept"
+[ ! -e "$data/SCORES2.VEX.new" ] || fail "no temporary file is left"
+echo "launcher: ok"
