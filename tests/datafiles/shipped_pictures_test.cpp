@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <regex>
 #include <string>
 
 #include "datafiles/sprite_file.h"
@@ -62,8 +61,16 @@ std::array<SpritePicture, kSpriteArrayCount + 1> ShippedPictures::pictures_;
 TEST(ShippedSpriteFile, HoldsOneItemOnEachLineEndingInCarriageReturnLineFeed) {
   TempWorkDir dir;
   const std::string text = dir.ReadFile(kSpriteFileName);
-  static const std::regex kLines("(-?[0-9]+\r\n){1688}");
-  EXPECT_TRUE(std::regex_match(text, kLines));
+  int lines = 0;
+  for (size_t at = 0; at < text.size(); ++lines) {
+    const size_t end = text.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos) << "item " << lines << " has no line end";
+    const std::string item = text.substr(at, end - at);
+    ASSERT_EQ(item.find_first_not_of("-0123456789"), std::string::npos) << item;
+    ASSERT_EQ(std::to_string(std::stoi(item)), item);
+    at = end + 2;
+  }
+  EXPECT_EQ(lines, 1688);
 }
 
 TEST_F(ShippedPictures, FitTheirArrays) {
