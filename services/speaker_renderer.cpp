@@ -13,7 +13,7 @@ constexpr double kLowPassHz = 5000.0;
 constexpr double kLowPassQ = 0.7071;
 // Beyond this the audio side stops falling back and lets the program's stall show.
 constexpr double kMaxDelayMicros = 250'000.0;
-// A step back of the device's time larger than this is a re-anchored clock.
+// A step of the device's time larger than this is a re-anchored clock.
 constexpr double kJumpMicros = 1'000.0;
 // Below this the speaker's tail is inaudible: the output becomes exact silence.
 constexpr double kSilenceFloor = 1e-7;
@@ -60,9 +60,10 @@ void ToneRenderer::Render(float* mono, int frames, double firstSampleMicros) {
 // silence that costs nothing; inside a tone it stretches the tone a little)
 // and shrinks only across silence, where skipping is inaudible.
 void ToneRenderer::AdjustDelay(double base, double length) {
-  if (started_ && base < expectedBase_ - kJumpMicros) {
-    // The mapping to emulated time stepped back: carry on where we were.
-    delay_ = std::max(0.0, delay_ - (expectedBase_ - base));
+  if (started_ && std::fabs(base - expectedBase_) > kJumpMicros) {
+    // The device's clock was anchored again or the mapping to emulated time
+    // moved: carry on where we were rather than cut or repeat a tone.
+    delay_ = std::clamp(delay_ + (base - expectedBase_), 0.0, kMaxDelayMicros);
   }
   started_ = true;
   expectedBase_ = base + length;

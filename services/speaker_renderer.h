@@ -19,9 +19,6 @@ class ToneRenderer : public AudioSource {
 
   void Render(float* mono, int frames, double firstSampleMicros) override;
 
-  // How far behind the device's time the timeline is played, in microseconds.
-  double delayMicros() const { return delay_; }
-
  private:
   void AdjustDelay(double base, double length);
   void Synthesize(float* out, int frames, double firstTime);
