@@ -4,6 +4,49 @@ namespace vextron {
 
 FrontEnd::FrontEnd(Runtime& runtime) : rt_(runtime) {}
 
-void FrontEnd::Run() { rt_.EndProgram(); }
+void FrontEnd::Run() {
+  for (Stage next = StartUp();;) next = Dispatch(next);
+}
+
+FrontEnd::Stage FrontEnd::Dispatch(Stage stage) {
+  switch (stage) {
+    case Stage::TitleEntry: return TitleEntry();
+    case Stage::TitleAnimation: return TitleAnimation();
+    case Stage::PromptScreen: return PromptScreen();
+    case Stage::SetupMenu: return SetupMenu();
+    case Stage::ScoreHistoryMenu: return ScoreHistoryMenu();
+    case Stage::SlotRegistration: return SlotRegistration();
+    case Stage::HandOver: HandOver();
+  }
+  return Stage::TitleEntry;
+}
+
+void FrontEnd::Print(int row, int column, std::string_view text) {
+  rt_.screen().LocateText(row, column);
+  rt_.screen().PrintText({text}, PrintEnd::Stay);
+}
+
+void FrontEnd::Banner() {
+  Print(1, 9, kBanner);
+  Print(2, 13, kFirstCredit);
+  Print(3, 9, kSecondCredit);
+}
+
+std::string FrontEnd::AwaitKey() {
+  for (;;) {
+    std::string key = rt_.keyboard().ReadKey();
+    if (!key.empty()) return key;
+  }
+}
+
+void FrontEnd::AwaitKeyAt(int row, int column) {
+  rt_.screen().LocateText(row, column);
+  AwaitKey();
+}
+
+int KeyValue(std::string_view key) {
+  if (key.empty() || key[0] < '0' || key[0] > '9') return 0;
+  return key[0] - '0';
+}
 
 }  // namespace vextron
