@@ -1,4 +1,5 @@
 // The music macro language of PlayTune.
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 
@@ -16,6 +17,7 @@ constexpr int kTopOctave[12] = {4186, 4435, 4699, 4978, 5274, 5588,
 constexpr int kLetterSemitone[7] = {9, 11, 0, 2, 4, 5, 7};
 // A quarter note at tempo 1 lasts this many slices (a minute is 34952 slices).
 constexpr int kLengthSlices = 139776;
+constexpr int kMaxElementSlices = 65535;
 
 int NoteFrequency(int octave, int semitone) {
   const int shift = 6 - octave;
@@ -90,7 +92,10 @@ void Speaker::PlayTune(std::string_view text) {
   // A note's or pause's length in slices, with its dots.
   auto elementSlices = [&](int n) {
     int slices = kLengthSlices / (music_.tempo * n);
-    for (int dots = reader.Dots(); dots > 0; --dots) slices = slices * 3 / 2;
+    // Durations are held in 16 bits: dots past that keep the longest.
+    for (int dots = reader.Dots(); dots > 0; --dots) {
+      slices = std::min(slices * 3 / 2, kMaxElementSlices);
+    }
     return slices;
   };
   for (char command = reader.NextCommand(); command != 0; command = reader.NextCommand()) {

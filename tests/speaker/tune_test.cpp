@@ -128,7 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TimingCase{"", "MLL2CC", 582, 1164},  // legato notes back to back
                       TimingCase{"T200", "C", 152, 173},    // the tempo stays set
                       TimingCase{"MSL8", "C", 108, 144},    // so do articulation and length
-                      TimingCase{"MSMN", "C", 254, 290}));  // and the last one wins
+                      TimingCase{"MSMN", "C", 254, 290},    // and the last one wins
+                      // dots stop at the longest element, 65535 slices
+                      TimingCase{"", "MLT32L1C.......", 0, 65535},
+                      TimingCase{"", "T32P1........................................", 0, 65535}));
 
 // Spellings that must give the same sound, sample for sample.
 struct SameSound {
@@ -152,7 +155,7 @@ TEST_P(Spelling, SoundsTheSame) {
 INSTANTIATE_TEST_SUITE_P(Tunes, Spelling,
                          ::testing::Values(SameSound{"L6MST120O2EE16A1", "l6 ms;t120 o2 e e16 a1"},
                                            SameSound{"O2C#4", "O2C+4"}, SameSound{"O2C#4", "O2D-4"},
-                                           SameSound{"O3G#", "O3A-"},
+                                           SameSound{"O3G#", "O3A-"}, SameSound{"EE-E", "ED#E"},
                                            SameSound{"C", "T120L4MNO4MFC4"}, SameSound{"L8C", "C8"},
                                            SameSound{"P8.C", "L8P8.L4C"}));
 
