@@ -1,5 +1,7 @@
 // The sprite file loader (and placing every array it loaded), the settings
-// reader and the score file reader over arbitrary files.
+// reader and the score file reader over arbitrary files. Only the defined
+// errors come out; what the score reader accepts writes back as a whole file
+// of the fixed layout that reads again the same, and nothing is left beside it.
 #include "datafiles/score_file.h"
 #include "datafiles/settings_file.h"
 #include "datafiles/sprite_file.h"
@@ -7,59 +9,93 @@
 
 namespace {
 
-bool Expected(vextron::ErrorCode code) {
-  using vextron::ErrorCode;
-  return code == ErrorCode::InputPastEnd || code == ErrorCode::Overflow ||
-         code == ErrorCode::IllegalFunctionCall;
+using namespace vextron;
+
+// 9 slot lines of a 20-character name, six 6-character fields and a blank;
+// 6 level lines of a name and one field; quotes, CR LF each, the end byte.
+constexpr uintmax_t kScoreFileBytes = 9 * (20 + 36 + 1 + 4) + 6 * (20 + 6 + 4) + 1;
+
+void RequireCode(const RuntimeError& error, std::initializer_list<ErrorCode> allowed) {
+  for (ErrorCode code : allowed) {
+    if (error.code() == code) return;
+  }
+  std::abort();
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using namespace vextron;
-  fuzzing::FuzzSession session;
-  Runtime& rt = *session.runtime;
-  fuzzing::WriteInput(kSpriteFileName, data, size);
-  fuzzing::WriteInput(kSettingsFileName, data, size);
-  fuzzing::WriteInput("SCORES1.VEX", data, size);
+void Sprites(Runtime& rt) {
+  SpriteSet sprites;
   try {
-    SpriteSet sprites;
     LoadSpriteFile(rt.files(), sprites);
-    rt.screen().SetScreenMode(1, 0);
-    for (int i = 1; i <= kSpriteArrayCount; ++i) {
-      try {
-        rt.graphics().PutSprite(0, 0, sprites[i], SpriteAction::Xor);
-      } catch (const RuntimeError& error) {
-        if (error.code() != ErrorCode::IllegalFunctionCall) std::abort();
-      }
-    }
   } catch (const RuntimeError& error) {
-    if (!Expected(error.code())) std::abort();
+    RequireCode(error, {ErrorCode::InputPastEnd, ErrorCode::Overflow});
+    return;
   }
-  rt.files().CloseAll();
+  rt.screen().SetScreenMode(1, 0);
+  for (int i = 1; i <= kSpriteArrayCount; ++i) {
+    if (static_cast<int>(sprites[i].size()) != kSpriteArrayItems[i - 1]) std::abort();
+    try {
+      rt.graphics().PutSprite(0, 0, sprites[i], SpriteAction::Xor);
+    } catch (const RuntimeError& error) {
+      RequireCode(error, {ErrorCode::IllegalFunctionCall});
+    }
+  }
+  for (uint8_t value : rt.screen().Pixels()) {
+    if (value > 3) std::abort();
+  }
+}
+
+void SettingsFile(Runtime& rt) {
   try {
     const Settings settings = ReadSettingsFile(rt.files());
     if (settings.controlMode < 1 || settings.controlMode > 3) std::abort();
     if (settings.startLevel < 1 || settings.startLevel > 6) std::abort();
     if (settings.scoreSlot < 0 || settings.scoreSlot > 9) std::abort();
+    if (settings.playerName.size() > 255) std::abort();
+    if (!settings.playerName.empty() && settings.playerName.back() == ' ') std::abort();
   } catch (const RuntimeError& error) {
-    if (!Expected(error.code())) std::abort();
+    RequireCode(error,
+                {ErrorCode::InputPastEnd, ErrorCode::Overflow, ErrorCode::IllegalFunctionCall});
   }
-  rt.files().CloseAll();
+}
+
+void ScoreFile(Runtime& rt, const std::vector<std::string>& names) {
+  ScoreRecords records;
   try {
-    ScoreRecords records = LoadScoreFile(rt.files(), 1);
-    // Whatever was read writes back and reads again the same.
-    rt.files().OpenTextFile("SCORES1.VEX", FileMode::Output, 1);
-    WriteScoreFile(rt.files(), 1, records);
-    rt.files().CloseFile(1);
-    const ScoreRecords again = LoadScoreFile(rt.files(), 1);
-    for (int s = 1; s <= 9; ++s) {
-      if (again.slotName[s] != records.slotName[s]) std::abort();
-      if (again.slotBest[s] != records.slotBest[s]) std::abort();
-    }
+    records = LoadScoreFile(rt.files(), 1);
   } catch (const RuntimeError& error) {
-    if (!Expected(error.code())) std::abort();
+    RequireCode(error, {ErrorCode::InputPastEnd, ErrorCode::Overflow});
+    return;
   }
-  rt.files().CloseAll();
+  rt.files().OpenTextFile("SCORES1.VEX", FileMode::Output, 1);
+  WriteScoreFile(rt.files(), 1, records);
+  rt.files().CloseFile(1);
+  if (std::filesystem::file_size("SCORES1.VEX") != kScoreFileBytes) std::abort();
+  if (fuzzing::DirectoryNames() != names) std::abort();
+  const ScoreRecords again = LoadScoreFile(rt.files(), 1);
+  if (again.slotName != records.slotName || again.slotBest != records.slotBest ||
+      again.levelHighName != records.levelHighName ||
+      again.levelHighScore != records.levelHighScore) {
+    std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzing::FuzzSession session;
+  Runtime& rt = *session.runtime;
+  const std::string_view bytes = fuzzing::AsText(data, size);
+  fuzzing::WriteInput(kSpriteFileName, bytes);
+  fuzzing::WriteInput(kSettingsFileName, bytes);
+  fuzzing::WriteInput("SCORES1.VEX", bytes);
+  const std::vector<std::string> names = fuzzing::DirectoryNames();
+  Sprites(rt);
+  rt.files().AbandonAll();
+  SettingsFile(rt);
+  rt.files().AbandonAll();
+  ScoreFile(rt, names);
+  rt.files().AbandonAll();
+  // A reader never changes or leaves anything in the directory.
+  if (fuzzing::DirectoryNames() != names) std::abort();
   return 0;
 }

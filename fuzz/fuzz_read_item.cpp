@@ -1,4 +1,6 @@
-// ReadItem over arbitrary files: only the defined errors may come out.
+// ReadItemInteger and ReadItemString over arbitrary files: only the defined
+// errors come out, every value is in range, and every item moves the reading
+// on (so a file of n bytes holds at most n items).
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -6,12 +8,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::FuzzSession session;
   // The first byte chooses the sequence of integer and string items.
   const uint8_t pattern = size > 0 ? data[0] : 0;
-  fuzzing::WriteInput("ITEMS.DAT", data, size);
+  fuzzing::WriteInput("ITEMS.DAT", fuzzing::AsText(data, size));
   FileTable& files = session.runtime->files();
+  files.OpenTextFile("ITEMS.DAT", FileMode::Input, 1);
+  size_t items = 0;
   try {
-    files.OpenTextFile("ITEMS.DAT", FileMode::Input, 1);
-    for (int i = 0; i < 100000; ++i) {
-      if (pattern & (1u << (i % 8))) {
+    for (;; ++items) {
+      if (items > size) std::abort();  // an item that consumed nothing
+      if (pattern & (1u << (items % 8))) {
         const std::string item = files.ReadItemString(1);
         if (item.size() > 255) std::abort();
       } else {
@@ -20,10 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   } catch (const RuntimeError& error) {
-    if (error.code() != ErrorCode::InputPastEnd && error.code() != ErrorCode::Overflow) {
-      std::abort();
-    }
+    if (error.code() == ErrorCode::Overflow) return 0;
+    if (error.code() != ErrorCode::InputPastEnd) std::abort();
   }
-  files.CloseAll();
+  // Past the end it stays past the end.
+  try {
+    files.ReadItemString(1);
+    std::abort();
+  } catch (const RuntimeError& error) {
+    if (error.code() != ErrorCode::InputPastEnd) std::abort();
+  }
   return 0;
 }

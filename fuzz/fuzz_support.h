@@ -1,44 +1,100 @@
-// What every fuzz target shares: a private current directory and a headless
-// runtime without audio (a fuzzed tune may last for hours of virtual time).
+// What every fuzz target shares: a private current directory, a headless
+// platform that shows no picture (nothing to present, so an input costs only
+// its parsing) and lets a target script any input event, and a fresh runtime
+// per input, so a finding reproduces from its input alone.
 #pragma once
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/headless/headless_platform.h"
 #include "services/runtime.h"
 
+// Undefined behaviour stops the run like any other finding.
+extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
+
 namespace vextron::fuzzing {
 
-inline void EnterScratchDirectory() {
-  static const bool entered = [] {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "vextron-fuzz-XXXXXX").string();
+inline const std::filesystem::path& ScratchDirectory() {
+  static const std::filesystem::path path = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vextron-fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     std::filesystem::current_path(pattern);
-    return true;
+    std::atexit([] {
+      std::error_code error;
+      std::filesystem::remove_all(ScratchDirectory(), error);
+    });
+    return std::filesystem::path(pattern);
   }();
-  (void)entered;
+  return path;
 }
 
-inline void WriteInput(const char* name, const uint8_t* data, size_t size) {
+// Empties the scratch directory, so nothing of the last input carries over.
+inline void FreshDirectory() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(ScratchDirectory(), error)) {
+    std::filesystem::remove_all(entry.path(), error);
+  }
+}
+
+inline void WriteInput(const char* name, std::string_view bytes) {
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+inline std::string_view AsText(const uint8_t* data, size_t size) {
+  return {reinterpret_cast<const char*>(data), size};
+}
+
+// The names in the scratch directory, sorted.
+inline std::vector<std::string> DirectoryNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(ScratchDirectory())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class FuzzPlatform : public HeadlessPlatform {
+ public:
+  bool DisplayVisible() override { return false; }
+
+  // Any event at a virtual time; events must be added in time order.
+  void EventAt(int64_t atMicros, InputEvent event) {
+    script_.push_back({atMicros, std::move(event)});
+  }
+  void PollEvents(std::vector<InputEvent>& out) override {
+    HeadlessPlatform::PollEvents(out);
+    while (!script_.empty() && script_.front().first <= now()) {
+      out.push_back(std::move(script_.front().second));
+      script_.pop_front();
+    }
+  }
+
+ private:
+  std::deque<std::pair<int64_t, InputEvent>> script_;
+};
+
+// A runtime without audio (a fuzzed tune may last hours of virtual time).
 struct FuzzSession {
   FuzzSession() {
-    EnterScratchDirectory();
+    ScratchDirectory();
+    FreshDirectory();
     platform.SetAudioAvailable(false);
     runtime = std::make_unique<Runtime>(platform);
   }
-  HeadlessPlatform platform;
+  FuzzPlatform platform;
   std::unique_ptr<Runtime> runtime;
 };
 
