@@ -29,7 +29,8 @@ class Speaker {
   // Silences the speaker and empties the queue (Ctrl-Break, end, chaining).
   void StopAndFlush();
 
-  // Emulated time at which the last queued element ends (0 if none).
+  // Emulated time at which the last queued element ends (0 when nothing is
+  // left to sound).
   int64_t QueueEndMicros() const;
 
   // False when the platform had no audio device: the timeline runs silently.

@@ -58,7 +58,7 @@ void ToneRenderer::Render(float* mono, int frames, double firstSampleMicros) {
 // timeline is played just far enough behind for every buffer to lie in the
 // past. The delay grows at once when a buffer would reach beyond now (in a
 // silence that costs nothing; inside a tone it stretches the tone a little)
-// and shrinks only across silence, where skipping is inaudible.
+// and shrinks only while nothing is queued, where skipping changes nothing.
 void ToneRenderer::AdjustDelay(double base, double length) {
   if (started_ && std::fabs(base - expectedBase_) > kJumpMicros) {
     // The device's clock was anchored again or the mapping to emulated time
@@ -76,7 +76,7 @@ void ToneRenderer::AdjustDelay(double base, double length) {
   const double wanted = std::max(needed + margin_, 0.0);
   if (wanted >= delay_) return;
   const double from = base - delay_;
-  const double to = std::min(base - wanted, timeline_.NextSoundAfter(from));
+  const double to = std::min(base - wanted, timeline_.NextStartAfter(from));
   if (to > from) delay_ = base - to;
 }
 

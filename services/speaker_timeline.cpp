@@ -55,11 +55,10 @@ ToneTimeline::Span ToneTimeline::At(double time) const {
   return {entry.divisor, entry.end};
 }
 
-double ToneTimeline::NextSoundAfter(double time) const {
+double ToneTimeline::NextStartAfter(double time) const {
   std::lock_guard lock(mutex_);
   for (uint64_t i = head_; i != tail_; ++i) {
-    const ToneEntry& entry = Slot(i);
-    if (entry.end > time && entry.divisor != 0) return entry.start;
+    if (Slot(i).end > time) return Slot(i).start;
   }
   return kNever;
 }

@@ -48,8 +48,8 @@ class ToneTimeline {
     double until = kNever;
   };
   Span At(double time) const;
-  // Start of the first sounding entry that ends after `time` (kNever if none).
-  double NextSoundAfter(double time) const;
+  // Start of the first entry that ends after `time` (kNever if none).
+  double NextStartAfter(double time) const;
 
  private:
   const ToneEntry& Slot(uint64_t index) const { return ring_[index % kCapacity]; }
