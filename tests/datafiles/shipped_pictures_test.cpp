@@ -224,11 +224,17 @@ TEST_F(ShippedPictures, TheRayTheShotsAndTheBlastsMeetTheFigures) {
     // Drawn about its middle: centreDX + 0.5, give or take a pixel.
     const Rect f = Figure(p);
     EXPECT_LE(std::abs(f.left + f.right - (2 * aim.centreDX + 1)), 2);
-    // The shot lines start on the figure's lowest pixels, so erasing the
-    // lines cuts nothing but the muzzle.
-    for (const int x : {aim.muzzleX, aim.muzzleX + 1}) {
-      EXPECT_NE(p.At(x, aim.muzzleY), 0) << "muzzle column " << x;
-      for (int y = aim.muzzleY + 1; y < p.height; ++y) EXPECT_EQ(p.At(x, y), 0) << x << ", " << y;
+    // The shot lines start on the figure's lowest pixels or right under
+    // them, so erasing the lines cuts nothing but the muzzle.
+    for (const int a : {aim.array, aim.fireArray}) {
+      if (a == 0) continue;
+      for (const int x : {aim.muzzleX, aim.muzzleX + 1}) {
+        EXPECT_TRUE(P(a).At(x, aim.muzzleY) != 0 || P(a).At(x, aim.muzzleY - 1) != 0)
+            << kSpriteArrayNames[a - 1] << " shot column " << x;
+        for (int y = aim.muzzleY + 1; y < P(a).height; ++y) {
+          EXPECT_EQ(P(a).At(x, y), 0) << kSpriteArrayNames[a - 1] << " at " << x << ", " << y;
+        }
+      }
     }
     if (aim.blastDY >= 0) {
       EXPECT_NE(p.At(aim.centreDX, aim.blastDY), 0) << "blast centre";
@@ -250,7 +256,30 @@ TEST_F(ShippedPictures, FiringVariantsFlashAtTheMuzzle) {
       }
     }
     EXPECT_GE(fireBelow, plainBelow + 6) << "no flash below the muzzle";
-    EXPECT_NE(fire.At(aim.muzzleX, aim.muzzleY), 0);
+  }
+}
+
+// The title draws shot lines over its movers and erases them in the
+// background colour before it takes the movers off with the exclusive-or
+// action: a figure pixel under a line would stay behind as a stray dot.
+TEST_F(ShippedPictures, TitleShotsCrossNoFigurePixels) {
+  struct TitleShot {
+    int array;
+    int columns[2];  // of the sprite, from x of the lines minus x of the sprite
+    int fromRow;
+  };
+  const TitleShot shots[] = {
+      {kKind1FireSprite, {101 - 94, 102 - 94}, 160 - 150},
+      {kKind2FireSprite, {211 - 202, 212 - 202}, 165 - 150},
+      {kKind6Sprite, {154 - 145, 156 - 145}, 160 - 151},
+  };
+  for (const TitleShot& shot : shots) {
+    const SpritePicture& p = P(shot.array);
+    for (const int x : shot.columns) {
+      for (int y = shot.fromRow; y < p.height; ++y) {
+        EXPECT_EQ(p.At(x, y), 0) << kSpriteArrayNames[shot.array - 1] << " at " << x << ", " << y;
+      }
+    }
   }
 }
 
