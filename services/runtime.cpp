@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "services/costs.h"
+#include "services/trace.h"
 
 namespace vextron {
 namespace {
@@ -100,6 +101,7 @@ void Runtime::PresentIfChanged() {
   if (!screen_.Dirty() || !platform_.DisplayVisible()) return;
   screen_.RenderFrame(frame_);
   platform_.Present(frame_);
+  ProcessTrace().Picture(clock_.Now(), frame_);
   lastPresentMicros_ = platform_.MonotonicMicros();
 }
 
@@ -107,6 +109,7 @@ void Runtime::Pace() {
   events_.clear();
   platform_.PollEvents(events_);
   for (const InputEvent& event : events_) {
+    ProcessTrace().Input(clock_.Now(), event);
     if (event.type == InputEvent::Type::Quit) {
       throw ProgramExit{ProgramExit::Kind::WindowClosed, {}};
     }

@@ -1,0 +1,149 @@
+#include "services/trace.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace vextron {
+namespace {
+
+int64_t SteadyMicros() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Taken while the program loads, before main: "since start" counts from here.
+const int64_t kProcessStart = SteadyMicros();
+
+uint64_t Mix(uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ULL;
+  return h ^ (h >> 33);
+}
+
+}  // namespace
+
+uint64_t PictureChecksum(const Frame& frame) {
+  // Four independent lanes keep the multiplies from waiting on each other,
+  // so a traced picture costs a few microseconds.
+  constexpr uint64_t kPrime = 0x100000001b3ULL;
+  uint64_t lane[4] = {1, 2, 3, 4};
+  const size_t n = frame.pixels.size();
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    for (int k = 0; k < 4; ++k) lane[k] = (lane[k] ^ frame.pixels[i + k]) * kPrime;
+  }
+  for (; i < n; ++i) lane[0] = (lane[0] ^ frame.pixels[i]) * kPrime;
+  uint64_t h = Mix(lane[0]) ^ Mix(lane[1] + 1) ^ Mix(lane[2] + 2) ^ Mix(lane[3] + 3);
+  h = Mix(h ^ (static_cast<uint64_t>(frame.width) << 48) ^
+          (static_cast<uint64_t>(frame.height) << 32) ^ frame.border);
+  return Mix(h ^ static_cast<uint64_t>(static_cast<int64_t>(frame.shiftPixels)));
+}
+
+const char* KeyName(Key key) {
+  switch (key) {
+    case Key::Other: return "Other";
+    case Key::Enter: return "Enter";
+    case Key::Backspace: return "Backspace";
+    case Key::Tab: return "Tab";
+    case Key::Escape: return "Escape";
+    case Key::Space: return "Space";
+    case Key::F1: return "F1";
+    case Key::F2: return "F2";
+    case Key::F3: return "F3";
+    case Key::F4: return "F4";
+    case Key::F5: return "F5";
+    case Key::F6: return "F6";
+    case Key::F7: return "F7";
+    case Key::F8: return "F8";
+    case Key::F9: return "F9";
+    case Key::F10: return "F10";
+    case Key::F11: return "F11";
+    case Key::F12: return "F12";
+    case Key::Up: return "Up";
+    case Key::Down: return "Down";
+    case Key::Left: return "Left";
+    case Key::Right: return "Right";
+    case Key::Home: return "Home";
+    case Key::End: return "End";
+    case Key::PageUp: return "PageUp";
+    case Key::PageDown: return "PageDown";
+    case Key::Insert: return "Insert";
+    case Key::Delete: return "Delete";
+    case Key::Keypad0: return "Keypad0";
+    case Key::Keypad1: return "Keypad1";
+    case Key::Keypad2: return "Keypad2";
+    case Key::Keypad3: return "Keypad3";
+    case Key::Keypad4: return "Keypad4";
+    case Key::Keypad5: return "Keypad5";
+    case Key::Keypad6: return "Keypad6";
+    case Key::Keypad7: return "Keypad7";
+    case Key::Keypad8: return "Keypad8";
+    case Key::Keypad9: return "Keypad9";
+    case Key::KeypadPeriod: return "KeypadPeriod";
+    case Key::KeypadEnter: return "KeypadEnter";
+    case Key::LetterC: return "LetterC";
+    case Key::Pause: return "Pause";
+  }
+  return "Other";
+}
+
+TraceLog::TraceLog(const std::string& path) {
+  if (path.empty()) return;
+  file_.reset(std::fopen(path.c_str(), "a"));
+  if (!file_) return;
+  // Whole lines reach the file at once: a reader may follow it while we run.
+  std::setvbuf(file_.get(), nullptr, _IOLBF, 4096);
+  std::fprintf(file_.get(), "start %lld pid %ld\n", static_cast<long long>(kProcessStart),
+               static_cast<long>(getpid()));
+}
+
+void TraceLog::Picture(int64_t emulatedMicros, const Frame& frame) {
+  if (!file_) return;
+  const long long wall = SteadyMicros() - kProcessStart;
+  const unsigned long long checksum = PictureChecksum(frame);
+  std::lock_guard lock(mutex_);
+  std::fprintf(file_.get(), "picture %lld %lld %016llx\n", wall,
+               static_cast<long long>(emulatedMicros), checksum);
+}
+
+void TraceLog::Input(int64_t emulatedMicros, const InputEvent& event) {
+  if (!file_) return;
+  const long long wall = SteadyMicros() - kProcessStart;
+  const long long emulated = emulatedMicros;
+  std::lock_guard lock(mutex_);
+  switch (event.type) {
+    case InputEvent::Type::KeyDown:
+      std::fprintf(file_.get(), "key %lld %lld %s%s\n", wall, emulated, KeyName(event.key),
+                   event.repeat ? " repeat" : "");
+      break;
+    case InputEvent::Type::Text: {
+      std::string text;
+      for (unsigned char c : event.text) {
+        if (c > 0x20 && c < 0x7f && c != '\\') {
+          text += static_cast<char>(c);
+        } else {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+          text += escaped;
+        }
+      }
+      std::fprintf(file_.get(), "text %lld %lld %s\n", wall, emulated, text.c_str());
+      break;
+    }
+    case InputEvent::Type::Quit: std::fprintf(file_.get(), "quit %lld %lld\n", wall, emulated);
+  }
+}
+
+TraceLog& ProcessTrace() {
+  static TraceLog log([] {
+    const char* path = std::getenv("VEXTRON_TRACE");
+    return std::string(path != nullptr ? path : "");
+  }());
+  return log;
+}
+
+}  // namespace vextron
