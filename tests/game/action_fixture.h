@@ -146,6 +146,17 @@ class ActionTest : public ::testing::Test {
     s.targetY[kind] = y;
   }
 
+  // What placing one of the test sprites `times` times costs.
+  static int64_t PlacementMicros(SpriteIndex sprite, int times = 1) {
+    const SpriteSize& size = kTestSprites[sprite];
+    return times * (costs::kPutSpriteBase + costs::kPutSpritePerPixel * size.width * size.height);
+  }
+  static int64_t WaitMicros(int counts) { return counts * costs::kWaitCount; }
+  // A vertical line of `pixels` pixels.
+  static int64_t LineMicros(int pixels) {
+    return costs::kDrawLineBase + costs::kDrawLinePerPixel * pixels;
+  }
+
   int64_t Elapsed(const std::function<void()>& body) {
     const int64_t start = rt.clock().Now();
     body();

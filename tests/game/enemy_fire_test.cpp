@@ -81,7 +81,7 @@ TEST_F(EnemyFireTest, KindsFireInTheirOrderAndAStraightShotEndsThePass) {
 
 TEST_F(EnemyFireTest, TheRaiderFiresOnARandomDrawAboveSixTenths) {
   std::set<bool> outcomes;
-  for (int seed = 1; seed <= 12; ++seed) {
+  for (int seed = 1; seed <= 40; ++seed) {
     LoadLevel(1);
     Ready({kRaider});
     s.targetX[7] = 100;
@@ -185,7 +185,8 @@ TEST_F(EnemyFireTest, AStraightOrTargetShotHitsTheShipWithinItsTolerance) {
 TEST_F(EnemyFireTest, ASlantedShotHitsTheShipWhenItsRayIsWithinToleranceOfTheLandingPoint) {
   for (int kind : {3, 5}) {
     std::set<bool> outcomes;
-    for (int seed = 1; seed <= 30; ++seed) {
+    std::set<int> offsets;
+    for (int seed = 1; seed <= 60; ++seed) {
       LoadLevel(kind == 3 ? 3 : 6);
       Ready({kind});
       s.targetX[kind] = 100;
@@ -195,10 +196,14 @@ TEST_F(EnemyFireTest, ASlantedShotHitsTheShipWhenItsRayIsWithinToleranceOfTheLan
       // The ray's place shipX + 6.5 against the landing point's middle x + offset + 0.5.
       const bool hit = std::abs(s.shipX + 6 - 100 - s.shotOffset) < s.shotTolerance[kind];
       outcomes.insert(hit);
+      offsets.insert(s.shotOffset);
       EXPECT_EQ(next, hit ? Stage::LoseShip : Stage::Continue)
           << "kind " << kind << " offset " << s.shotOffset << " ship at +" << seed % 12;
     }
     EXPECT_EQ(outcomes.size(), 2u) << "kind " << kind;
+    // The landing point lies 7..14 right of kind 3's x, 0..22 of kind 5's.
+    EXPECT_EQ(*offsets.begin(), kind == 3 ? 7 : 0);
+    EXPECT_EQ(*offsets.rbegin(), kind == 3 ? 14 : 22);
   }
 }
 
@@ -300,9 +305,13 @@ TEST_F(EnemyFireTest, TheNextShipArrivesFromTheRightInAboutThreeAndAHalfSeconds)
     }
   });
   const int64_t took = Elapsed([&] { game.ShipArrival(); });
-  // 68000 counts of pauses, and the 431 placements of the pieces.
-  EXPECT_GE(took, 68000 * costs::kWaitCount);
-  EXPECT_LT(took, 68000 * costs::kWaitCount + 1'200'000);
+  // 68000 counts of pauses (3.4 s), and 431 placements: the ship 75 times,
+  // the first two pieces 176 times each, the last two twice each.
+  const int64_t expected =
+      WaitMicros(68000) + PlacementMicros(kShipSprite, 75) + PlacementMicros(kArrivalSpriteA, 176) +
+      PlacementMicros(kArrivalSpriteB, 176) + PlacementMicros(kArrivalSpriteC, 2) +
+      PlacementMicros(kArrivalSpriteD, 2);
+  EXPECT_EQ(took, expected);
   ASSERT_FALSE(shipSeenAt.empty());
   EXPECT_LE(shipSeenAt.front(), 254);
   for (size_t i = 1; i < shipSeenAt.size(); ++i) EXPECT_LE(shipSeenAt[i], shipSeenAt[i - 1]);

@@ -136,8 +136,9 @@ TEST_F(HitsTest, AnExplosionGrowsRingByRingWithRisingTonesThenVanishes) {
   s.soundOn = 0;
   Place(2, 100, 60);
   const int64_t took = Elapsed([&] { game.DestroyTarget(); });
-  EXPECT_GE(took, 15 * 300 * costs::kWaitCount);
-  EXPECT_LT(took, 15 * 300 * costs::kWaitCount + 150'000);
+  EXPECT_GE(took, WaitMicros(15 * 300) + PlacementMicros(kBlankMediumSprite));
+  EXPECT_LT(took, WaitMicros(15 * 300) + PlacementMicros(kBlankMediumSprite) + 60'000)
+      << "thirty circles";
   EXPECT_EQ(rt.speaker().QueueEndMicros(), 0);
 }
 
@@ -187,9 +188,13 @@ TEST_F(HitsTest, ABullseyeAnimatesWithoutSoundInPausesAndLeavesNoTrace) {
     const int64_t took = Elapsed([&] { game.TestRayHits(); });
     EXPECT_EQ(s.score, 500);
     EXPECT_EQ(s.bonusShift, 1);
-    // Four single pauses of 440 counts stand for the tone series and the last tone.
-    EXPECT_GE(took, 4 * 440 * costs::kWaitCount);
-    EXPECT_LT(took, 4 * 440 * costs::kWaitCount + 100'000);
+    // Four single pauses of 440 counts stand for the tone series and the last
+    // tone; nine placements of the bonus pictures and the blank.
+    const int64_t animation = WaitMicros(4 * 440) + PlacementMicros(kBonusSpriteA, 2) +
+                              PlacementMicros(kBonusSpriteB, 6) +
+                              PlacementMicros(kBlankLargeSprite);
+    EXPECT_GE(took, animation);
+    EXPECT_LT(took, animation + 10'000);
     EXPECT_EQ(rt.speaker().QueueEndMicros(), 0) << "no tune";
     EXPECT_EQ(Count(0, 10, kScreenWidth, 60, 1) + Count(0, 10, kScreenWidth, 60, 2) +
                   Count(0, 10, kScreenWidth, 60, 3),

@@ -124,8 +124,10 @@ TEST_F(RayTest, TheRayShowsForFiveHundredCountsWithItsTone) {
   const int64_t start = rt.clock().Now();
   const int64_t took = Elapsed([&] { game.FireRay(); });
   EXPECT_EQ(rayPixelsSeen, 300) << "two lines from y 166 up to y 17";
-  EXPECT_GE(took, 500 * costs::kWaitCount);
-  EXPECT_LT(took, 500 * costs::kWaitCount + 20'000);
+  // The pause and the four lines; the rest is two short prints and the tone.
+  const int64_t showing = WaitMicros(500) + 4 * LineMicros(150);
+  EXPECT_GE(took, showing);
+  EXPECT_LT(took, showing + 5'000);
   const HeardSound heard = Heard();
   EXPECT_NEAR(heard.FrequencyBetween(start, start + kTickMicros), 200, 4);
   EXPECT_NEAR(heard.SoundingMicros(), kTickMicros, 3000);
