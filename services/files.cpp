@@ -74,6 +74,18 @@ std::optional<DirectoryMatch> FindEntry(std::string_view name) {
   return found;
 }
 
+// Creating the new version of a file: a disk that refuses to be written is
+// full as far as the program can tell.
+[[noreturn]] void FailCreate(int error, std::string_view name) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      throw RuntimeError(ErrorCode::DiskFull, std::string(name) + ": " + std::strerror(error));
+    default: FailOpen(error, name);
+  }
+}
+
 [[noreturn]] void FailWrite(int error, std::string_view name) {
   throw RuntimeError(ErrorCode::DiskFull, std::string(name) + ": " + std::strerror(error));
 }
@@ -180,19 +192,21 @@ void FileTable::OpenTextFile(std::string_view name, FileMode mode, int fileNumbe
       throw RuntimeError(ErrorCode::BadFileName, std::string(name));
     }
     file->targetPath = existing ? existing->name : std::string(name);
+    // A file marked read-only keeps its contents, whoever runs the program:
+    // the new version would otherwise simply be renamed over it.
+    struct stat old {};
+    const bool replacing = existing && ::stat(file->targetPath.c_str(), &old) == 0;
+    if (replacing && (old.st_mode & 0222) == 0) FailCreate(EACCES, name);
     static std::atomic<unsigned> serial{0};
     for (;;) {
       file->temporaryPath = "." + file->targetPath + ".tmp-" + std::to_string(::getpid()) + "-" +
                             std::to_string(serial++);
       file->fd = ::open(file->temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (file->fd >= 0) break;
-      if (errno != EEXIST) FailOpen(errno, name);
+      if (errno != EEXIST) FailCreate(errno, name);
     }
     // The replacement keeps the old file's permissions.
-    struct stat old {};
-    if (existing && ::stat(file->targetPath.c_str(), &old) == 0) {
-      ::fchmod(file->fd, old.st_mode & 07777);
-    }
+    if (replacing) ::fchmod(file->fd, old.st_mode & 07777);
   }
   files_[fileNumber] = std::move(file);
   clock_.Spend(costs::kOpenFile);
