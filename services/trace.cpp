@@ -27,17 +27,22 @@ uint64_t Mix(uint64_t h) {
 }  // namespace
 
 uint64_t PictureChecksum(const Frame& frame) {
-  // Four independent lanes keep the multiplies from waiting on each other,
-  // so a traced picture costs a few microseconds.
+  // Two pixels a word and four independent lanes, so the multiplies do not
+  // wait on each other: a traced picture costs a few microseconds.
   constexpr uint64_t kPrime = 0x100000001b3ULL;
-  uint64_t lane[4] = {1, 2, 3, 4};
+  uint64_t a = 1, b = 2, c = 3, d = 4;
+  const uint32_t* p = frame.pixels.data();
   const size_t n = frame.pixels.size();
+  auto word = [p](size_t i) { return static_cast<uint64_t>(p[i]) << 32 | p[i + 1]; };
   size_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    for (int k = 0; k < 4; ++k) lane[k] = (lane[k] ^ frame.pixels[i + k]) * kPrime;
+  for (; i + 8 <= n; i += 8) {
+    a = (a ^ word(i)) * kPrime;
+    b = (b ^ word(i + 2)) * kPrime;
+    c = (c ^ word(i + 4)) * kPrime;
+    d = (d ^ word(i + 6)) * kPrime;
   }
-  for (; i < n; ++i) lane[0] = (lane[0] ^ frame.pixels[i]) * kPrime;
-  uint64_t h = Mix(lane[0]) ^ Mix(lane[1] + 1) ^ Mix(lane[2] + 2) ^ Mix(lane[3] + 3);
+  for (; i < n; ++i) a = (a ^ p[i]) * kPrime;
+  uint64_t h = Mix(a) ^ Mix(b + 1) ^ Mix(c + 2) ^ Mix(d + 3);
   h = Mix(h ^ (static_cast<uint64_t>(frame.width) << 48) ^
           (static_cast<uint64_t>(frame.height) << 32) ^ frame.border);
   return Mix(h ^ static_cast<uint64_t>(static_cast<int64_t>(frame.shiftPixels)));
