@@ -183,5 +183,44 @@ TEST_F(LevelScenario, SittingStillUnderFireTheShipIsShotDown) {
   ExpectTheNextShip();
 }
 
+// Every level, every kind unlocked and the raider about: a player who weaves
+// and fires plays on until the last ship is lost, and nothing leaves the screen.
+TEST(EveryLevel, PlaysUntilTheLastShipIsLost) {
+  for (int level = 1; level <= 6; ++level) {
+    SettingsChoice settings;
+    settings.startLevel = level;
+    GameSession game(settings);
+    game.Load();
+    ASSERT_EQ(game.StartLevel(5001), Stage::GamePass);
+    GameState& s = game.state();
+    s.raiderCountdown = 20;  // the raider's first run comes early
+    Stage stage = Stage::GamePass;
+    int passes = 0, losses = 0;
+    bool raiderFlew = false;
+    for (; passes < 30000 && stage != Stage::GameOver && stage != Stage::LevelComplete &&
+           stage != Stage::Champion;
+         ++passes) {
+      // Bursts of fire, and a change of direction every 40 passes.
+      if (passes % 3 != 0) game.KeyNow(Key::F9);
+      if (passes % 40 == 0) game.KeyNow((passes / 40) % 2 == 0 ? Key::Left : Key::Right);
+      if (stage == Stage::LoseShip) ++losses;
+      stage = game.game.Dispatch(stage);
+      raiderFlew = raiderFlew || s.raiderActive == 1;
+      for (int k = 1; k <= 7; ++k) {
+        if (s.targetActive[k] == 1) {
+          ASSERT_GE(s.targetDir[k], 1);
+          ASSERT_LE(s.targetDir[k], 8);
+        }
+      }
+    }
+    EXPECT_EQ(stage, Stage::GameOver) << "level " << level << " after " << passes << " passes";
+    EXPECT_EQ(s.shipsLeft, 0);
+    EXPECT_EQ(losses, 3 + s.bonusShipsAwarded) << "level " << level;
+    EXPECT_EQ(s.kind4Unlocked, level >= 2 ? 1 : 0);
+    EXPECT_EQ(s.kind5Unlocked, level >= 4 ? 1 : 0);
+    EXPECT_TRUE(raiderFlew) << "level " << level;
+  }
+}
+
 }  // namespace
 }  // namespace vextron
