@@ -46,6 +46,9 @@ Stage Game::FireRay() {
   graphics.DrawLine(s_.rayX2, kRayBottom, s_.rayX2, kRayTop, 3);
   Tone(200, 1);
   rt_.Wait(kRayCounts);
+  // The score is one of the program's 16-bit numbers: a shot below the
+  // lowest one typed at the start is the program's own "Overflow".
+  if (s_.score <= -32768) throw RuntimeError(ErrorCode::Overflow, "score");
   s_.score = s_.score - 1;
   PrintScore();
   graphics.DrawLine(s_.rayX1, kRayBottom, s_.rayX1, kRayTop, 0);

@@ -7,7 +7,8 @@
 namespace vextron {
 namespace {
 
-constexpr std::array kTableStream = {
+// to_array, not the deduction guide, which some compilers refuse at this length.
+constexpr auto kTableStream = std::to_array<int>({
     // Table 1, kind properties, kind by kind: (unused), loadWeight, (unused),
     // stepRandomRange, blastRadius, centreDX, blastDY, blastColour,
     // targetDir, muzzleDY, aimDX.
@@ -81,7 +82,7 @@ constexpr std::array kTableStream = {
     0, 0, 1, 1, 0, 12, 150, 0, 4, 3,  // kind 5
     1, 0, 0, 1, 3, 11, 40, 1, 4, 4,   // kind 6
     0, 0, 1, 2, 7, 13, 70, 0, 4, 5,   // kind 7
-};
+});
 
 constexpr int kKinds = 7;
 constexpr int kLevels = 6;
