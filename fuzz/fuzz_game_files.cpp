@@ -1,0 +1,135 @@
+// The game itself over a hostile settings file and score file, with typed
+// keys: the input is the settings file up to its end byte, the score file up
+// to its end byte (the shipped one when the input has none) and then keys.
+// The game either plays on until the window closes or ends through the error
+// report with one of the defined messages, or hands back to the front end;
+// its numbers stay 16-bit, it never writes the sprite or the
+// settings file, leaves nothing beside the files, and a score file it wrote
+// is whole and reads back.
+#include <set>
+
+#include "datafiles/score_file.h"
+#include "datafiles/settings_file.h"
+#include "datafiles/sprite_file.h"
+#include "fuzz/fuzz_support.h"
+#include "game/game.h"
+#include "services/program_host.h"
+
+namespace {
+
+using namespace vextron;
+
+constexpr uintmax_t kScoreFileBytes = 730;
+constexpr int64_t kKeyStart = 1'000'000;  // typed while the game loads
+constexpr int64_t kKeyStep = 30'000;
+constexpr size_t kMaxKeys = 120;
+constexpr int64_t kPlayAfterKeys = 3'000'000;
+
+std::string BuiltFile(const char* name) {
+  std::ifstream in(std::filesystem::path(VEXTRON_BINARY_DIR) / name, std::ios::binary);
+  std::string bytes(std::istreambuf_iterator<char>(in), {});
+  if (bytes.empty()) std::abort();  // build the sprite_file and score_files targets
+  return bytes;
+}
+
+// The piece of text up to and including the first end byte; none without one.
+std::optional<std::string_view> TakePiece(std::string_view& input) {
+  const size_t mark = input.find('\x1a');
+  if (mark == std::string_view::npos) return std::nullopt;
+  const std::string_view piece = input.substr(0, mark + 1);
+  input.remove_prefix(mark + 1);
+  return piece;
+}
+
+InputEvent KeyEvent(Key key) {
+  InputEvent event;
+  event.key = key;
+  return event;
+}
+
+InputEvent TextEvent(char c) {
+  InputEvent event;
+  event.type = InputEvent::Type::Text;
+  event.text = std::string(1, c);
+  return event;
+}
+
+void ScriptKeys(fuzzing::FuzzPlatform& platform, std::string_view keys) {
+  int64_t at = kKeyStart;
+  for (size_t i = 0; i < keys.size() && i < kMaxKeys; ++i, at += kKeyStep) {
+    const char c = keys[i];
+    switch (c) {
+      case 1: platform.EventAt(at, KeyEvent(Key::F9)); break;
+      case 2: platform.EventAt(at, KeyEvent(Key::Left)); break;
+      case 3: platform.EventAt(at, KeyEvent(Key::Right)); break;
+      case 4: platform.EventAt(at, KeyEvent(Key::Down)); break;
+      case 13: platform.EventAt(at, KeyEvent(Key::Enter)); break;
+      default:
+        if (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7f) {
+          platform.EventAt(at, KeyEvent(Key::Other));
+          platform.EventAt(at, TextEvent(c));
+        }
+        break;
+    }
+  }
+  platform.QuitAt(at + kPlayAfterKeys);
+}
+
+// The program's numbers are 16-bit, and the level indexes its tables.
+void CheckState(const GameState& s) {
+  for (int value : {s.score, s.highScore, s.energy, s.rayHeat, s.shipsLeft, s.shipX}) {
+    if (value < -32768 || value > 32767) std::abort();
+  }
+  if (s.level < 1 || s.level > 6) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string sprites = BuiltFile(kSpriteFileName);
+  static const std::string shippedScores = BuiltFile("SCORES1.VEX");
+  fuzzing::FuzzSession session;
+  std::string_view input = fuzzing::AsText(data, size);
+  const std::string settings(TakePiece(input).value_or(""));
+  const std::string scores(TakePiece(input).value_or(shippedScores));
+  fuzzing::WriteInput(kSpriteFileName, sprites);
+  fuzzing::WriteInput(kSettingsFileName, settings);
+  for (int mode = 1; mode <= 3; ++mode) fuzzing::WriteInput(ScoreFileName(mode).c_str(), scores);
+  // The front end, for the hand-back.
+  std::filesystem::create_directory("bin");
+  fuzzing::WriteInput("bin/VTR1", "");
+  session.platform.SetProgramDirectory("bin");
+  const std::vector<std::string> names = fuzzing::DirectoryNames();
+  ScriptKeys(session.platform, input);
+
+  Runtime& rt = *session.runtime;
+  const ProgramOutcome outcome = RunProgram(rt, "VTR", [](Runtime& runtime) {
+    // Run() stage by stage, to look at the state between the stages.
+    Game game(runtime);
+    game.ProgramEntry();
+    for (Stage next = game.LoadGame();;) {
+      next = game.Dispatch(next);
+      CheckState(game.state());
+    }
+  });
+  static const std::set<std::string> kDefined = {"", "Input past end", "Overflow",
+                                                 "Illegal function call"};
+  if (kDefined.count(outcome.errorMessage) == 0) std::abort();
+  if (!outcome.chainPath.empty() && outcome.chainPath != "bin/VTR1") std::abort();
+
+  if (fuzzing::DirectoryNames() != names) std::abort();
+  std::ifstream in(kSettingsFileName, std::ios::binary);
+  if (std::string(std::istreambuf_iterator<char>(in), {}) != settings) std::abort();
+  if (std::filesystem::file_size(kSpriteFileName) != sprites.size()) std::abort();
+  for (int mode = 1; mode <= 3; ++mode) {
+    const std::string name = ScoreFileName(mode);
+    std::ifstream file(name, std::ios::binary);
+    const std::string now(std::istreambuf_iterator<char>(file), {});
+    if (now == scores) continue;
+    if (now.size() != kScoreFileBytes) std::abort();
+    MachineClock clock;
+    FileTable files(clock);
+    LoadScoreFile(files, mode);  // throws (and so stops the run) if it cannot be read
+  }
+  return 0;
+}
