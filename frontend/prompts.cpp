@@ -8,7 +8,9 @@
 namespace vextron {
 namespace {
 
-// Polls of an unanswered question; at kLastPoll - 1 it has run out.
+// Polls of an unanswered question; reaching kTimeOutPoll means it ran out. An
+// answer jumps there too, so one more poll follows it: a key that is already
+// waiting then is taken by the same question.
 constexpr int kLastPoll = 19000;
 constexpr int kTimeOutPoll = 18999;
 constexpr int kNameLength = 20;
@@ -116,13 +118,15 @@ bool FrontEnd::AcceptKey(Question q, char key) {
   const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(key)));
   const bool yesOrNo = upper == 'Y' || upper == 'N';
   switch (q) {
+    // Only N at Setup and Y at History open another screen; the other answer
+    // leaves the result alone (a second key in the last poll cannot undo it).
     case Question::Setup:
       if (!yesOrNo) return false;
-      s_.questionResult = upper == 'N' ? 1 : 0;
+      if (upper == 'N') s_.questionResult = 1;
       break;
     case Question::History:
       if (!yesOrNo) return false;
-      s_.questionResult = upper == 'Y' ? 1 : 0;
+      if (upper == 'Y') s_.questionResult = 1;
       break;
     case Question::Control:
       if (upper == 'K') {

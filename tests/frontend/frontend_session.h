@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "frontend/front_end.h"
 #include "tests/support/test_support.h"
@@ -31,10 +33,11 @@ class FrontEndSession {
 
   // Keys in the buffer now, in order. At most 15 can wait at once.
   void TypeNow(std::string_view keys) { session.platform.TypeAt(now(), keys); }
-  // One key every 20 ms from now, for texts longer than the buffer holds.
+  // One key every 100 ms from now, as a player types answers: each question
+  // sees its own key (an answer's last poll takes a key already waiting).
   void TypeSpread(std::string_view keys) {
     for (size_t i = 0; i < keys.size(); ++i) {
-      session.platform.TypeAt(now() + 20'000 * static_cast<int64_t>(i), keys.substr(i, 1));
+      session.platform.TypeAt(now() + 100'000 * static_cast<int64_t>(i), keys.substr(i, 1));
     }
   }
 
@@ -84,6 +87,18 @@ class FrontEndSession {
 inline std::string Padded(std::string text, size_t length) {
   text.resize(length, ' ');
   return text;
+}
+
+// A 40-column text row: each text at its column, blanks elsewhere.
+inline std::string RowText(std::initializer_list<std::pair<int, std::string>> items) {
+  std::string row(40, ' ');
+  for (const auto& [column, text] : items) row.replace(column - 1, text.size(), text);
+  return row;
+}
+
+// An integer as the screen prints it: sign or blank, digits, one blank.
+inline std::string PrintForm(int n) {
+  return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n) + " ";
 }
 
 // The contents of one score file, written in its exact layout.
