@@ -5,7 +5,7 @@
 set -euo pipefail
 
 BUILD_DIR=$(cd "$1" && pwd)
-WORK_DIR=$(mktemp -d /tmp/vextron-window-XXXXXX)
+WORK_DIR=$(mktemp -d /tmp/vextron-game-window-XXXXXX)
 XVFB_PID=""
 GAME_PID=""
 

@@ -8,7 +8,11 @@ prepare_game_dir 44 1 1 1 0 1 0 "PILOT"
 start_game
 
 # The loading screen lasts under a second: its text, and no frame yet.
-shot=$(picture)
+for i in $(seq 20); do
+  shot=$(picture)
+  [ "$(lit_pixels "$shot" 184 8 56 80)" -gt 100 ] && break
+  [ "$(pixel "$shot" 319 100)" = 000000 ] || fail "the playfield came without a loading screen"
+done
 screenshot loading
 [ "$(lit_pixels "$shot" 184 8 56 80)" -gt 100 ] || fail "no loading text on row 11"
 [ "$(pixel "$shot" 319 100)" = 000000 ] || fail "the frame is drawn during loading"
@@ -25,49 +29,52 @@ screenshot prompt
 [ "$(pixel "$shot" 301 156)" = AA00AA ] || fail "no thermometer bulb"
 [ "$(ship_left "$shot")" = -1 ] || fail "the ship shows before the first pass"
 
+# The starting score, and at once a few taps of Left: the ship speeds up
+# leftwards and coasts into the left bound, where at level 1 no target can hit
+# it. A ship lost on the way is replaced at the same place and coasts on.
 type_text 1000
-keys Return
-sleep 0.3
-ship_now
+keys Return Left Left Left Left
+# The playfield in play. The strip between the two left frame lines shows the
+# background: black unless a ship's explosion flashes it; such a picture is
+# taken again.
+calm() { [ "$(pixel "$1" 1 100)" = 000000 ]; }
+for i in $(seq 40); do
+  ship_now
+  calm "$SHIP_PICTURE" && break
+  sleep 0.25
+done
 shot=$SHIP_PICTURE
 screenshot playfield
-[ "$(lit_pixels "$shot" 208 8 72 32)" -eq 0 ] || fail "the prompt was not erased"
-[ "$SHIP_X" -gt 100 ] || fail "no ship near the middle (leftmost pixel at $SHIP_X)"
+calm "$shot" || fail "the playfield keeps flashing"
+# (a shot of kind 6 may cross the row: two lines of 8 pixels)
+[ "$(lit_pixels "$shot" 208 8 72 32)" -le 16 ] || fail "the prompt was not erased"
 
-# Reserve ships in the row under the ground line: a lost ship changes them.
-reserve() { lit_pixels "$1" 100 11 180 179; }
-full_reserve=$(reserve "$shot")
-
-# Moves the ship with `key` for a while and stops it with Down; sets FROM and
-# TO to where it was before and after. An enemy hit while flying spoils the
-# measurement: then the next ship's arrival is waited out and it flies again.
-fly() {
-  local key=$1 attempt from
-  for attempt in 1 2 3 4 5; do
+# Waits until the ship rests (two calm pictures half a second apart show it in
+# the same place) where `$1` (a test of SHIP_X) holds.
+rest_where() {
+  local i x
+  for i in $(seq 40); do
     ship_now
-    FROM=$SHIP_X
-    from=$SHIP_PICTURE
-    keys "$key"
-    sleep 0.4
-    keys Down
-    sleep 0.2
+    x=$SHIP_X
+    sleep 0.5
     ship_now
-    TO=$SHIP_X
-    if [ "$(reserve "$from")" = "$full_reserve" ] && [ "$(reserve "$SHIP_PICTURE")" = "$full_reserve" ]; then
-      return 0
-    fi
-    sleep 5
-    full_reserve=$(reserve "$(picture)")
+    if [ "$SHIP_X" = "$x" ] && calm "$SHIP_PICTURE" && eval "$1"; then return 0; fi
   done
-  fail "the ship was shot down in every attempt to fly $key"
+  return 1
 }
 
-fly Left
+rest_where '[ "$SHIP_X" -le 10 ]' || fail "Left did not take the ship to the left bound"
 screenshot flown_left
-[ "$TO" -lt $((FROM - 3)) ] || fail "Left did not move the ship left ($FROM to $TO)"
-fly Right
+left_bound=$SHIP_X
+
+# One tap of Right, then Down: it moves right from the bound and comes to rest
+# (without Down it would coast on to the right bound).
+keys Right
+sleep 0.3
+keys Down
+rest_where '[ "$SHIP_X" -gt $((left_bound + 3)) ] && [ "$SHIP_X" -lt 200 ]' ||
+  fail "Right and Down did not move the ship away from the left bound and stop it"
 screenshot flown_right
-[ "$TO" -gt $((FROM + 3)) ] || fail "Right did not move the ship right ($FROM to $TO)"
 
 # Ended from the desktop (SIGTERM), the program ends normally.
 kill -TERM "$GAME_PID"
