@@ -35,12 +35,12 @@ constexpr int64_t kPaintAreaPerPixel = 6;
 constexpr int64_t kDrawMacroPerCommand = 120;  // parsing a command, plus its stroke's line
 
 // Sprites: the call, then a figure per pixel of the rectangle.
-constexpr int64_t kPutSpriteBase = 1400;
-constexpr int64_t kPutSpritePerPixel = 16;
+constexpr int64_t kPutSpriteBase = 700;
+constexpr int64_t kPutSpritePerPixel = 8;
 
 // Keyboard, joystick, traps.
-constexpr int64_t kReadKey = 150;
-constexpr int64_t kSetKeyTrap = 60;
+constexpr int64_t kReadKey = 300;
+constexpr int64_t kSetKeyTrap = 300;
 constexpr int64_t kTrapKey = 60;
 constexpr int64_t kReadStick = 1200;  // counting polls of the game port
 constexpr int64_t kReadTrigger = 60;
@@ -57,7 +57,7 @@ constexpr int64_t kReadFileLine = 600;
 constexpr int64_t kWriteLine = 700;
 
 // Arithmetic services.
-constexpr int64_t kRandom = 120;
+constexpr int64_t kRandom = 1000;  // single-precision arithmetic in software
 constexpr int64_t kSeedRandom = 60;
 constexpr int64_t kClockText = 200;
 
