@@ -3,7 +3,7 @@
 # As root it runs apt-get; otherwise it prints the line to run.
 set -euo pipefail
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xdotool x11-utils imagemagick)
+          libbenchmark-dev xvfb xdotool x11-utils imagemagick valgrind)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
