@@ -182,6 +182,7 @@ TEST(TitleAnimation, LooksAtTheKeyboardOnlyAtTheEndOfAPass) {
   FrontEndSession first;
   first.ToTitle();
   const int64_t pass = DemonstrationLength(first, 0);
+  RecordProperty("pass_millis", static_cast<int>(pass / 1000));
   EXPECT_EQ(first.state().titleSpritesShown, 0);
 
   FrontEndSession midPass;
@@ -195,12 +196,16 @@ TEST(TitleAnimation, LooksAtTheKeyboardOnlyAtTheEndOfAPass) {
 }
 
 TEST(TitleAnimation, DrawsTheStillSpritesOnceAndTheMoversAndLabelsEveryPass) {
+  FrontEndSession once;
+  once.ToTitle();
+  const int64_t firstPass = DemonstrationLength(once, 0);
   for (const int64_t passes : {1, 2, 3}) {
     SCOPED_TRACE(passes);
     FrontEndSession f;
     f.ToTitle();
-    // A pass takes a few seconds: the key comes in the last one.
-    DemonstrationLength(f, (passes - 1) * 6'500'000);
+    // The key comes half-way through the last pass.
+    EXPECT_GT(DemonstrationLength(f, (passes - 1) * firstPass + firstPass / 2),
+              (passes - 1) * firstPass);
     const Screen& screen = f.screen();
     const SpriteSet& sprites = f.state().sprites;
     EXPECT_TRUE(ShowsSprite(screen, sprites[kKind4Sprite], 6, 105));
