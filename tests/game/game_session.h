@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/game.h"
 #include "tests/support/test_support.h"
@@ -58,6 +59,32 @@ inline std::string ScoreFileBytes(const ScoreFileContents& c) {
         "\"" + PaddedName(c.levelHighName[level]) + ScoreField(c.levelHighScore[level]) + "\"\r\n";
   }
   return bytes + "\x1a";
+}
+
+// The pixel values of a sprite array, row by row.
+inline std::vector<int> SpritePixels(const SpriteArray& sprite) {
+  const int width = sprite[0] / 2, height = sprite[1], rowBytes = (sprite[0] + 7) / 8;
+  std::vector<int> pixels;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int byte = y * rowBytes + x / 4;
+      const int word = static_cast<uint16_t>(sprite[2 + byte / 2]);
+      const int bits = byte % 2 == 0 ? word & 0xFF : word >> 8;
+      pixels.push_back((bits >> (6 - 2 * (x % 4))) & 3);
+    }
+  }
+  return pixels;
+}
+
+// The pixels of the screen under a sprite placed at (x, y), row by row.
+inline std::vector<int> PixelsUnder(const Screen& screen, int x, int y, const SpriteArray& sprite) {
+  std::vector<int> pixels;
+  for (int row = 0; row < sprite[1]; ++row) {
+    for (int column = 0; column < sprite[0] / 2; ++column) {
+      pixels.push_back(screen.Pixel(x + column, y + row));
+    }
+  }
+  return pixels;
 }
 
 class GameSession {

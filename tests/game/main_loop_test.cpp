@@ -10,6 +10,7 @@ namespace {
 
 using testing::GameSession;
 using testing::SettingsChoice;
+using testing::SpritePixels;
 
 struct StartingScoreCase {
   int level;
@@ -101,21 +102,6 @@ TEST(MainLoop, LevelStartResetsTheShipForItsControlMode) {
   }
 }
 
-// The pixel values of a sprite array, row by row.
-std::vector<int> SpritePixels(const SpriteArray& sprite) {
-  const int width = sprite[0] / 2, height = sprite[1], rowBytes = (sprite[0] + 7) / 8;
-  std::vector<int> pixels;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const int byte = y * rowBytes + x / 4;
-      const int word = static_cast<uint16_t>(sprite[2 + byte / 2]);
-      const int bits = byte % 2 == 0 ? word & 0xFF : word >> 8;
-      pixels.push_back((bits >> (6 - 2 * (x % 4))) & 3);
-    }
-  }
-  return pixels;
-}
-
 TEST(MainLoop, FlyingLeftAndRightWithTheKeys) {
   GameSession game(SettingsChoice{});
   game.Load();
@@ -136,12 +122,7 @@ TEST(MainLoop, FlyingLeftAndRightWithTheKeys) {
     ASSERT_EQ(game.game.GamePass(), Stage::GamePass);
     ASSERT_EQ(game.state().shipX, pass.shipX);
     // The ship is on the screen where shipX says, and only there.
-    std::vector<int> shown;
-    for (int y = 0; y < ship[1]; ++y) {
-      for (int x = 0; x < ship[0] / 2; ++x)
-        shown.push_back(game.screen().Pixel(pass.shipX + x, kShipY + y));
-    }
-    EXPECT_EQ(shown, shipPixels);
+    EXPECT_EQ(testing::PixelsUnder(game.screen(), pass.shipX, kShipY, ship), shipPixels);
     for (int y = kShipY; y < kShipY + ship[1]; ++y) {
       EXPECT_EQ(game.screen().Pixel(pass.shipX - 1, y), 0);
       EXPECT_EQ(game.screen().Pixel(pass.shipX + ship[0] / 2, y), 0);

@@ -40,17 +40,42 @@ void WritePreview(const Screen& screen, const std::filesystem::path& path) {
   }
 }
 
+// The sprites placed by the level start, on an empty background.
+struct Placed {
+  int x, y, sprite;
+};
+constexpr Placed kPlaced[] = {{60, 100, kKind1Sprite},
+                              {120, 100, kKind2Sprite},
+                              {5, 10, kKind6Sprite},
+                              {240, 179, kShipSprite},
+                              {260, 179, kShipSprite}};
+
+// The golden holds what the level start draws itself; the pictures of the
+// sprite file are checked where they were placed and then blanked, so new
+// pictures need no new golden.
 TEST(Playfield, MatchesTheReviewedPictureAfterTheLevelStart) {
   SettingsChoice settings;
   settings.playerName = "ZAPHOD";
   GameSession game(settings);
   game.Load();
   game.StartLevel(0);
-  const std::string picture = PictureText(game.screen());
+  if (std::getenv("VEXTRON_UPDATE_GOLDEN") != nullptr) {
+    WritePreview(game.screen(), std::filesystem::temp_directory_path() / "playfield_level1.ppm");
+  }
+  Screen& screen = game.screen();
+  for (const Placed& placed : kPlaced) {
+    const SpriteArray& sprite = game.state().sprites[placed.sprite];
+    EXPECT_EQ(testing::PixelsUnder(screen, placed.x, placed.y, sprite),
+              testing::SpritePixels(sprite))
+        << "sprite " << placed.sprite << " at (" << placed.x << ", " << placed.y << ")";
+    for (int y = placed.y; y < placed.y + sprite[1]; ++y) {
+      for (int x = placed.x; x < placed.x + sprite[0] / 2; ++x) screen.SetPixel(x, y, 0);
+    }
+  }
+  const std::string picture = PictureText(screen);
   if (std::getenv("VEXTRON_UPDATE_GOLDEN") != nullptr) {
     std::filesystem::create_directories(std::filesystem::path(kGoldenPath).parent_path());
     std::ofstream(kGoldenPath, std::ios::binary) << picture;
-    WritePreview(game.screen(), std::filesystem::temp_directory_path() / "playfield_level1.ppm");
   }
   std::ifstream in(kGoldenPath, std::ios::binary);
   ASSERT_TRUE(in) << "no golden picture at " << kGoldenPath;
