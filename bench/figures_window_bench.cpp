@@ -3,6 +3,7 @@
 // front end's title, with the keys typed through SDL's event queue.
 //
 //   wall_per_emulated  wall time over emulated time across the play (1.0 is exact)
+//   picture_early/late_ms  the farthest a picture strayed from that pace
 //   cpu_pct            CPU of one core while it plays, all threads; program_/main_ split
 //   key_to_moved_*     from a key press to the first picture showing the ship moved
 //   still_*            presents and CPU while the program waits at a question
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -27,6 +29,12 @@ constexpr int64_t kMs = 1000, kSecond = 1'000'000;
 void UseOffscreenUnlessTold() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+// range(0) seconds, unless VEXTRON_FIGURES_SECONDS says how long to play.
+int64_t PlaySeconds(const benchmark::State& state) {
+  const char* seconds = getenv("VEXTRON_FIGURES_SECONDS");
+  return seconds != nullptr && atoi(seconds) > 0 ? atoi(seconds) : state.range(0);
 }
 
 double Share(int64_t cpu, int64_t wall) { return wall > 0 ? 100.0 * cpu / wall : 0; }
@@ -54,6 +62,16 @@ void ReportPlay(WindowRun& run, benchmark::State& state, int64_t from, int64_t t
         static_cast<double>(shown.back().emulatedMicros - shown.front().emulatedMicros);
     state.counters["wall_per_emulated"] = emulated > 0 ? wall / emulated : 0;
     state.counters["emulated_s"] = emulated / kSecond;
+    // How far any picture came early or late against the first one's pace.
+    int64_t early = 0, late = 0;
+    for (const Shown& s : shown) {
+      const int64_t lag = (s.wallMicros - shown.front().wallMicros) -
+                          (s.emulatedMicros - shown.front().emulatedMicros);
+      early = std::min(early, lag);
+      late = std::max(late, lag);
+    }
+    state.counters["picture_early_ms"] = static_cast<double>(-early) / kMs;
+    state.counters["picture_late_ms"] = static_cast<double>(late) / kMs;
   }
   state.counters["presents_per_s"] = static_cast<double>(shown.size()) * kSecond / (to - from);
   state.counters["cpu_pct"] = Share(after.process - before.process, to - from);
@@ -95,7 +113,7 @@ void PlayLevel(WindowRun& run, benchmark::State& state, int64_t playLength) {
   const CpuTimes before = run.Cpu();
   while (!run.finished() && WindowRun::Now() - from < playLength) {
     for (const auto& [key, direction] : {std::pair{Key::Left, -1}, std::pair{Key::Right, 1}}) {
-      run.Sleep(300 * kMs);  // stopped by Down: the ship stands still
+      run.Sleep(200 * kMs);  // stopped by Down: the ship stands still
       const std::optional<Shown> still = run.LastShown();
       if (!still || !ShipAlone(*still, width)) {
         run.Sleep(500 * kMs);
@@ -110,9 +128,9 @@ void PlayLevel(WindowRun& run, benchmark::State& state, int64_t playLength) {
       } else {
         ++missed;  // shot down, arriving, or the game is over
       }
-      run.Sleep(250 * kMs);
-      run.Press(Key::F9);
       run.Sleep(150 * kMs);
+      run.Press(Key::F9);
+      run.Sleep(100 * kMs);
       run.Press(Key::Down);
     }
   }
@@ -126,14 +144,14 @@ void PlayLevel(WindowRun& run, benchmark::State& state, int64_t playLength) {
 }
 
 // The game from its loading screen: the first question (a still screen), then
-// keyboard play for range(0) seconds: moves both ways, shots, stops.
+// keyboard play for PlaySeconds: moves both ways, shots, stops.
 void BM_FiguresGameLevel(benchmark::State& state) {
   UseOffscreenUnlessTold();
   for (auto _ : state) {
     testing::TempWorkDir dir;
     dir.WriteFile("VEXTRONA.DAT", testing::SettingsFileBytes(44, 1, 1, 1, 0, 1, 0, "PILOT"));
     WindowRun run([](Runtime& runtime) { Game(runtime).Run(); },
-                  [&](WindowRun& r) { PlayLevel(r, state, state.range(0) * kSecond); });
+                  [&](WindowRun& r) { PlayLevel(r, state, PlaySeconds(state) * kSecond); });
     run.Run();
     state.SetLabel(run.label());
   }
@@ -142,14 +160,14 @@ void BM_FiguresGameLevel(benchmark::State& state) {
 BENCHMARK(BM_FiguresGameLevel)->Arg(20)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The front end: the notice waits for Enter (a still screen), then the title
-// animation plays for range(0) seconds.
+// animation plays for PlaySeconds.
 void BM_FiguresFrontEndTitle(benchmark::State& state) {
   UseOffscreenUnlessTold();
   for (auto _ : state) {
     testing::TempWorkDir dir;
     WindowRun run([](Runtime& runtime) { FrontEnd(runtime).Run(); },
                   [&](WindowRun& r) {
-                    if (!r.WaitForQuiet(700 * kMs, 20 * kSecond)) {
+                    if (!r.WaitForQuiet(1500 * kMs, 20 * kSecond)) {
                       state.SkipWithError("the front end never waited at the notice");
                       return;
                     }
@@ -158,7 +176,7 @@ void BM_FiguresFrontEndTitle(benchmark::State& state) {
                     r.Sleep(2 * kSecond);  // the sprite file is read, the title drawn
                     const int64_t from = WindowRun::Now();
                     const CpuTimes before = r.Cpu();
-                    r.Sleep(state.range(0) * kSecond);
+                    r.Sleep(PlaySeconds(state) * kSecond);
                     const int64_t to = WindowRun::Now();
                     ReportPlay(r, state, from, to, before, r.Cpu());
                   });
