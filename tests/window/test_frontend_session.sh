@@ -54,7 +54,7 @@ cp "$build"/VEXTRON.DAT "$build"/SCORES1.VEX "$build"/SCORES2.VEX "$build"/SCORE
 program_pid=$!
 window=$(timeout 20 xdotool search --sync --name '^VTR1$' | head -n1) || fail "no VTR1 window"
 
-keys() { xdotool key --window "$window" --delay 300 "$@"; }
+keys() { xdotool key --window "$window" --delay 500 "$@"; }
 
 # PrintScreen saves the picture exactly as the adapter sends it; the path.
 picture() {
@@ -110,8 +110,10 @@ sleep 0.5
 keys space
 
 # At the end of the demonstration's pass: the prompt screen, white on magenta.
-await_picture '[ "$(pixel "$shot" 2 2)" = AA00AA ]' 15 || fail "the prompt screen did not come"
-[ "$(lit_pixels "$shot" 280 8 16 32 AA00AA)" -gt 100 ] || fail "no setup question on row 5"
+# (A picture may be taken while the screen is still being drawn: taken again.)
+await_picture '[ "$(pixel "$shot" 2 2)" = AA00AA ] &&
+  [ "$(lit_pixels "$shot" 280 8 16 32 AA00AA)" -gt 100 ]' 15 ||
+  fail "no prompt screen with the setup question on row 5"
 
 # N to the setup question opens the menu: black and white, the picture one
 # cell left, the sound off; 0 returns.
@@ -122,7 +124,7 @@ sleep 1
 
 # History no, keyboard, a name, recorded under slot 3, level 2.
 keys n k
-xdotool type --window "$window" --delay 300 "ace"
+xdotool type --window "$window" --delay 500 "ace"
 keys Return y 3 2
 
 # The game replaces the front end: its window, with the settings handed over.
