@@ -125,7 +125,11 @@ sleep 1
 # History no, keyboard, a name, recorded under slot 3, level 2.
 keys n k
 xdotool type --window "$window" --delay 500 "ace"
-keys Return y 3 2
+keys Return y 3
+sleep 0.5
+# The level answer hands over at once: the window may be gone before the key
+# is released.
+xdotool key --window "$window" 2 2>/dev/null || true
 
 # The game replaces the front end: its window, with the settings handed over.
 timeout 20 xdotool search --sync --name '^VTR$' >/dev/null || fail "the game did not start"
