@@ -137,4 +137,4 @@ kill -0 "$program_pid" 2>/dev/null || fail "the game is not the front end's proc
 expected=$(printf ' 0 \r\n 0 \r\n 45 \r\n 0 \r\n 1 \r\n 0 \r\n 1 \r\n 2 \r\n 3 \r\nACE                 \r\n\x1a' | od -c)
 actual=$(od -c <"$work/VEXTRONA.DAT")
 [ "$actual" = "$expected" ] || fail "settings file: $(cat -A "$work/VEXTRONA.DAT")"
-echo "front end session: ok"
+echo "front end as a player uses it: ok"
