@@ -14,8 +14,8 @@ namespace {
 // The host fell this far behind (a dragged window, a stopped process): start
 // afresh from now instead of racing to catch up.
 constexpr int64_t kMaxLagMicros = 100'000;
-// Publish the picture at most this often while the program runs.
-constexpr int64_t kPresentIntervalMicros = 8'000;
+// Publish the picture at most this often: about the display's refresh.
+constexpr int64_t kPresentIntervalMicros = 16'000;
 
 std::string Upper(std::string_view text) {
   std::string result(text);
@@ -123,10 +123,17 @@ void Runtime::Pace() {
     target = real;
   }
   const bool sleeping = target - real >= platform_.PacingGranularityMicros() && target > real;
-  if (screen_.Dirty() && (sleeping || real - lastPresentMicros_ >= kPresentIntervalMicros)) {
-    PresentIfChanged();
+  // At most one picture per display refresh; a picture that changed just
+  // before a wait is still shown during the wait, once the refresh is due.
+  const int64_t due = lastPresentMicros_ + kPresentIntervalMicros;
+  if (screen_.Dirty() && real >= due) PresentIfChanged();
+  if (sleeping) {
+    if (screen_.Dirty() && due < target) {
+      platform_.WaitUntil(due);
+      PresentIfChanged();
+    }
+    platform_.WaitUntil(target);
   }
-  if (sleeping) platform_.WaitUntil(target);
 }
 
 }  // namespace vextron

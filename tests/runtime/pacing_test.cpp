@@ -85,6 +85,31 @@ TEST(Pacing, AStillScreenIsNotPresentedAgain) {
   EXPECT_EQ(session.platform.lastFrame().width, 320);
 }
 
+TEST(Pacing, PicturesComeAtMostOncePerRefreshYetAPictureBeforeAWaitIsShown) {
+  HeadlessSession session;
+  Runtime& rt = *session.runtime;
+  rt.screen().SetScreenMode(1, 0);
+  rt.Wait(1000);
+  // A busy stretch: a change every millisecond gives a picture per refresh.
+  const int before = session.platform.presentCount();
+  const int64_t start = session.now();
+  for (int i = 0; i < 160; ++i) {
+    rt.graphics().PlotPoint(i, 0, 1 + i % 3);
+    rt.Wait(20);
+  }
+  const int busy = session.platform.presentCount() - before;
+  const int64_t refreshes = (session.now() - start) / 16'000;
+  EXPECT_GE(busy, refreshes - 1);
+  EXPECT_LE(busy, refreshes + 1);
+  // A ray drawn right after a picture still shows during its 25 ms.
+  rt.graphics().DrawLine(100, 166, 100, 17, 3);
+  rt.Wait(500);
+  EXPECT_EQ(session.platform.lastFrame().pixels[17 * 320 + 100],
+            session.platform.lastFrame().pixels[166 * 320 + 100]);
+  EXPECT_NE(session.platform.lastFrame().pixels[100 * 320 + 100],
+            session.platform.lastFrame().pixels[100 * 320 + 101]);
+}
+
 TEST(Endings, EndChainQuitAndErrorsGiveTheirOutcomes) {
   TempWorkDir dir(false);
   {
