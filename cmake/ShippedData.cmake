@@ -33,11 +33,17 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/tools/make_contact_sheet.cpp AND TARGET sprite_fil
   add_custom_target(contact_sheet DEPENDS ${CMAKE_BINARY_DIR}/contact_sheet.png)
 endif()
 
-# The data files' tests check the shipped files and run the score file tool, so
-# they need both built first. The test programs are defined later (tests/).
+# Tests and benchmarks that load the shipped files (the data files' own, the
+# programs' scenarios, the calibration) need them built first. The test
+# programs are defined later (tests/, bench/).
 function(vextron_shipped_data_for_tests)
-  if(TARGET datafiles_tests AND TARGET sprite_file AND TARGET score_files)
-    add_dependencies(datafiles_tests sprite_file score_files)
+  if(NOT TARGET sprite_file OR NOT TARGET score_files)
+    return()
   endif()
+  foreach(target datafiles_tests runtime_tests game_tests frontend_tests vextron_bench)
+    if(TARGET ${target})
+      add_dependencies(${target} sprite_file score_files)
+    endif()
+  endforeach()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL vextron_shipped_data_for_tests)
