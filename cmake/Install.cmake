@@ -13,9 +13,9 @@ install(FILES ${CMAKE_BINARY_DIR}/VEXTRON.DAT DESTINATION ${VEXTRON_DATA_DIR} OP
 # The first score files of the package are made fresh, so an installation
 # never ships a developer's scores.
 install(CODE "
-  file(MAKE_DIRECTORY \"\$ENV{DESTDIR}${CMAKE_INSTALL_FULL_DATADIR}/vextron\")
-  execute_process(COMMAND ${CMAKE_BINARY_DIR}/make_score_files
-                  \"\$ENV{DESTDIR}${CMAKE_INSTALL_FULL_DATADIR}/vextron\")")
+  set(scores \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${VEXTRON_DATA_DIR}\")
+  file(MAKE_DIRECTORY \"\${scores}\")
+  execute_process(COMMAND ${CMAKE_BINARY_DIR}/make_score_files \"\${scores}\")")
 foreach(file vextron.desktop)
   if(EXISTS ${CMAKE_SOURCE_DIR}/packaging/${file})
     install(FILES packaging/${file} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -47,3 +47,14 @@ function(vextron_shipped_data_for_tests)
   endforeach()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL vextron_shipped_data_for_tests)
+
+# Application icons, drawn from the ship's picture. The picture writer is the
+# one PrintScreen uses; it needs libpng only, not the rest of the platform.
+add_executable(make_icons tools/make_icons.cpp platform/sdl/screenshot.cpp)
+target_link_libraries(make_icons PRIVATE vextron_datafiles PNG::PNG)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/icons/256x256/vextron.png
+  COMMAND make_icons ${CMAKE_SOURCE_DIR}/data/sprites/13_ship_sprite.txt ${CMAKE_BINARY_DIR}/icons
+  DEPENDS make_icons ${CMAKE_SOURCE_DIR}/data/sprites/13_ship_sprite.txt
+  COMMENT "Drawing the icons")
+add_custom_target(icons ALL DEPENDS ${CMAKE_BINARY_DIR}/icons/256x256/vextron.png)
