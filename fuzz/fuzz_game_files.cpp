@@ -5,7 +5,7 @@
 // report with one of the defined messages, or hands back to the front end;
 // its numbers stay 16-bit, it never writes the sprite or the
 // settings file, leaves nothing beside the files, and a score file it wrote
-// is whole and reads back.
+// is whole and reads back as the records it saved.
 #include <set>
 
 #include "datafiles/score_file.h"
@@ -23,7 +23,7 @@ constexpr uintmax_t kScoreFileBytes = 730;
 constexpr int64_t kKeyStart = 1'000'000;  // typed while the game loads
 constexpr int64_t kKeyStep = 30'000;
 constexpr size_t kMaxKeys = 120;
-constexpr int64_t kPlayAfterKeys = 3'000'000;
+constexpr int64_t kPlayAfterKeys = 8'000'000;
 
 std::string BuiltFile(const char* name) {
   std::ifstream in(std::filesystem::path(VEXTRON_BINARY_DIR) / name, std::ios::binary);
@@ -103,9 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ScriptKeys(session.platform, input);
 
   Runtime& rt = *session.runtime;
-  const ProgramOutcome outcome = RunProgram(rt, "VTR", [](Runtime& runtime) {
+  Game game(rt);
+  const ProgramOutcome outcome = RunProgram(rt, "VTR", [&game](Runtime&) {
     // Run() stage by stage, to look at the state between the stages.
-    Game game(runtime);
     game.ProgramEntry();
     for (Stage next = game.LoadGame();;) {
       next = game.Dispatch(next);
@@ -126,10 +126,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ifstream file(name, std::ios::binary);
     const std::string now(std::istreambuf_iterator<char>(file), {});
     if (now == scores) continue;
-    if (now.size() != kScoreFileBytes) std::abort();
+    // Only the game's own mode is written, and it holds what the game saved.
+    if (mode != game.state().controlMode || now.size() != kScoreFileBytes) std::abort();
     MachineClock clock;
     FileTable files(clock);
-    LoadScoreFile(files, mode);  // throws (and so stops the run) if it cannot be read
+    const ScoreRecords read = LoadScoreFile(files, mode);  // a throw stops the run
+    const ScoreRecords& saved = game.state().scores;
+    if (read.slotName != saved.slotName || read.slotBest != saved.slotBest ||
+        read.levelHighName != saved.levelHighName || read.levelHighScore != saved.levelHighScore) {
+      std::abort();
+    }
   }
   return 0;
 }

@@ -1,5 +1,6 @@
 // Reading a file open for input: items (integers and strings) and whole lines.
 #include <optional>
+#include <string>
 
 #include "services/costs.h"
 #include "services/errors.h"
@@ -77,15 +78,16 @@ std::string FileTable::ReadItemString(int fileNumber) {
   SkipBlanks(data, position);
   if (position >= data.size()) throw RuntimeError(ErrorCode::InputPastEnd, file.name);
   std::string item;
+  // As in a line, zero bytes are no characters.
   if (data[position] == '"') {
     ++position;
     item = TakeUntil(data, position, [](char c) { return c == '"'; });
+    std::erase(item, '\0');
     if (position < data.size() && data[position] == '"') ++position;
   } else {
-    std::string_view text =
-        TakeUntil(data, position, [](char c) { return c == ',' || IsLineEnd(c); });
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    item = text;
+    item = TakeUntil(data, position, [](char c) { return c == ',' || IsLineEnd(c); });
+    std::erase(item, '\0');
+    while (!item.empty() && item.back() == ' ') item.pop_back();
   }
   EndItem(data, position);
   file.position = position;

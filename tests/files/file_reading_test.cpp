@@ -105,6 +105,9 @@ TEST(ReadItem, FollowsTheItemRules) {
        {Int(12), Int(0), Int(4), Int(0)}},
       {"an empty file has no item", "", {IntFails(ErrorCode::InputPastEnd)}},
       {"trailing blanks hold no item", "5   ", {Int(5), StrFails(ErrorCode::InputPastEnd)}},
+      {"zero bytes are no characters of a string",
+       std::string("A\0B \0,\"C\0D\"\r\n", 13),
+       {Str("AB"), Str("CD")}},
   };
   for (const Case& c : cases) RunReads(c);
 }
