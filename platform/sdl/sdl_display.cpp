@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -12,6 +15,8 @@ namespace {
 // The window opens at the largest whole multiple of the picture that leaves
 // some of the desktop free.
 constexpr double kDesktopShare = 0.85;
+
+constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER, for glGetString
 
 void InitialSize(int& width, int& height) {
   const CanvasSize canvas = CanvasFor(320, 200);
@@ -29,35 +34,97 @@ void InitialSize(int& width, int& height) {
   height = static_cast<int>(std::ceil(shownH * scale));
 }
 
+// Without a DRM or NVIDIA device node, any GL there is runs on the CPU, and
+// loading it just to find that out costs start-up time and memory.
+bool GpuDevicePresent() {
+  std::error_code error;
+  if (std::filesystem::exists("/dev/nvidiactl", error)) return true;
+  std::filesystem::directory_iterator nodes("/dev/dri", error);
+  return !error && nodes != std::filesystem::directory_iterator();
+}
+
+// The GL behind the renderer just made (its context is current).
+const char* GlRendererString() {
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  return getString != nullptr ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+}
+
+bool IsPlainRgb(const SDL_Surface* surface) {
+  const Uint32 format = surface->format->format;
+  return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+}
+
 }  // namespace
 
 SdlDisplay::SdlDisplay(const char* title, bool hidden) {
   int width = 0, height = 0;
   InitialSize(width, height);
+  const char* choice = std::getenv("VEXTRON_RENDERER");
+  kind_ = ChooseRenderer(choice, SDL_GetHint(SDL_HINT_RENDER_DRIVER), SDL_GetCurrentVideoDriver(),
+                         GpuDevicePresent());
+  OpenWindow(title, hidden, width, height);
+  if (kind_ == RendererKind::Gpu && !OpenGpuRenderer(RendererForced(choice))) {
+    // The GL made the window its own: a fresh one keeps GL out of the surface.
+    renderer_.reset();
+    window_.reset();
+    kind_ = RendererKind::Software;
+    OpenWindow(title, hidden, width, height);
+  }
+  if (kind_ == RendererKind::Software) OpenSurface();
+}
+
+void SdlDisplay::OpenWindow(const char* title, bool hidden, int width, int height) {
   const Uint32 flags =
       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (hidden ? SDL_WINDOW_HIDDEN : 0);
   window_.reset(SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                  height, flags));
   if (!window_) throw std::runtime_error(std::string("no window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window_.get(), CanvasFor(320, 200).width, CanvasFor(320, 200).height);
+}
+
+bool SdlDisplay::OpenGpuRenderer(bool keepSoftwareGl) {
   renderer_.reset(SDL_CreateRenderer(
       window_.get(), -1,
       SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
-  if (!renderer_) {
-    renderer_.reset(
-        SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
-  }
-  if (!renderer_) throw std::runtime_error(std::string("no renderer: ") + SDL_GetError());
+  if (!renderer_) return false;
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
-    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    rendererName_ = info.name;
-    maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
+  if (SDL_GetRendererInfo(renderer_.get(), &info) != 0) return false;
+  if (!keepSoftwareGl && std::strncmp(info.name, "opengl", 6) == 0 &&
+      IsSoftwareRasteriser(GlRendererString())) {
+    return false;
   }
+  vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  rendererName_ = info.name;
+  maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
   SDL_RenderClear(renderer_.get());
   SDL_RenderPresent(renderer_.get());
+  return true;
 }
+
+void SdlDisplay::OpenSurface() {
+  // Otherwise SDL backs the surface with a renderer of its own, GL if it can.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+  SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+  if (surface == nullptr) throw std::runtime_error(std::string("no renderer: ") + SDL_GetError());
+  rendererName_ = "surface";
+  vsync_ = false;
+  SDL_FillRect(surface, nullptr, 0);
+  SDL_UpdateWindowSurface(window_.get());
+}
+
+void SdlDisplay::Show(const Frame& frame, bool repaint) {
+  if (frame.pixels.size() < static_cast<size_t>(frame.width) * frame.height) return;
+  const CanvasSize canvas = CanvasFor(frame.width, frame.height);
+  if (renderer_) {
+    ShowWithRenderer(frame, canvas);
+  } else {
+    ShowOnSurface(frame, canvas, repaint);
+  }
+}
+
+// --- the GPU path
 
 bool SdlDisplay::UploadCanvas(const Frame& frame, CanvasSize canvas) {
   if (!canvas_ || canvas.width != canvasSize_.width || canvas.height != canvasSize_.height) {
@@ -89,10 +156,8 @@ SDL_Texture* SdlDisplay::PrescaleTarget(int width, int height) {
   return target_.get();
 }
 
-void SdlDisplay::Show(const Frame& frame) {
+void SdlDisplay::ShowWithRenderer(const Frame& frame, CanvasSize canvas) {
   SDL_Renderer* renderer = renderer_.get();
-  if (frame.pixels.size() < static_cast<size_t>(frame.width) * frame.height) return;
-  const CanvasSize canvas = CanvasFor(frame.width, frame.height);
   if (!UploadCanvas(frame, canvas)) return;
   int outputW = 0, outputH = 0;
   if (SDL_GetRendererOutputSize(renderer, &outputW, &outputH) != 0) return;
@@ -113,6 +178,64 @@ void SdlDisplay::Show(const Frame& frame) {
   SDL_RenderClear(renderer);
   SDL_RenderCopy(renderer, shown, nullptr, &dest);
   SDL_RenderPresent(renderer);
+}
+
+// --- the surface path
+
+SDL_Surface* SdlDisplay::DrawingSurface(SDL_Surface* window, bool& fresh) {
+  fresh = window != surface_ || window->w != surfaceW_ || window->h != surfaceH_;
+  surface_ = window;
+  surfaceW_ = window->w;
+  surfaceH_ = window->h;
+  if (IsPlainRgb(window)) {
+    shadow_.reset();
+    return window;
+  }
+  if (!shadow_ || shadow_->w != window->w || shadow_->h != window->h) {
+    shadow_.reset(
+        SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_RGB888));
+    fresh = true;
+  }
+  return shadow_.get();
+}
+
+void SdlDisplay::ShowOnSurface(const Frame& frame, CanvasSize canvas, bool repaint) {
+  canvasPixels_.resize(static_cast<size_t>(canvas.width) * canvas.height);
+  ComposeCanvas(frame, canvas, canvasPixels_.data(), canvas.width);
+  SDL_Surface* window = SDL_GetWindowSurface(window_.get());
+  if (window == nullptr) return;
+  bool fresh = false;
+  SDL_Surface* target = DrawingSurface(window, fresh);
+  if (target == nullptr) return;
+  const DisplayLayout layout = FitCanvas(target->w, target->h, canvas, frame.width);
+  const DisplayRect& dest = layout.dest;
+  if (dest.w <= 0 || dest.h <= 0) return;
+  scaler_.Prepare(canvas, layout);
+  if (fresh) {
+    SDL_FillRect(target, nullptr, 0);  // the letterbox
+    scaler_.Invalidate();
+  }
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+  uint32_t* origin = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(target->pixels) +
+                                                 static_cast<ptrdiff_t>(dest.y) * target->pitch) +
+                     dest.x;
+  const std::vector<RowSpan>& spans =
+      scaler_.Scale(canvasPixels_.data(), origin, target->pitch / 4);
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+
+  if (fresh || repaint) {
+    if (target != window) SDL_BlitSurface(target, nullptr, window, nullptr);
+    SDL_UpdateWindowSurface(window_.get());
+    return;
+  }
+  if (spans.empty()) return;
+  rects_.clear();
+  for (const RowSpan& span : spans)
+    rects_.push_back({dest.x, dest.y + span.first, dest.w, span.count});
+  if (target != window) {
+    for (SDL_Rect rect : rects_) SDL_BlitSurface(target, &rect, window, &rect);
+  }
+  SDL_UpdateWindowSurfaceRects(window_.get(), rects_.data(), static_cast<int>(rects_.size()));
 }
 
 void SdlDisplay::ToggleFullscreen() {

@@ -1,6 +1,7 @@
-// The window and its renderer: the adapter's picture in its border strip,
-// scaled to the window at the monitor's aspect, crisp at any size. Main
-// thread only.
+// The window and what draws in it: the adapter's picture in its border
+// strip, scaled to the window at the monitor's aspect, crisp at any size.
+// With a GPU, SDL's renderer scales it; without one, the picture is scaled
+// on the CPU straight into the window's surface. Main thread only.
 #pragma once
 
 #include <SDL.h>
@@ -9,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/canvas_scaler.h"
 #include "platform/sdl/display_geometry.h"
+#include "platform/sdl/renderer_choice.h"
 #include "services/platform.h"
 
 namespace vextron {
@@ -23,9 +26,11 @@ class SdlDisplay {
   Uint32 windowId() const { return SDL_GetWindowID(window_.get()); }
   bool vsync() const { return vsync_; }
   const std::string& rendererName() const { return rendererName_; }
+  RendererKind kind() const { return kind_; }
 
-  // Draws the frame (border, shift, scaling) and presents it.
-  void Show(const Frame& frame);
+  // Draws the frame (border, shift, scaling) and presents it. `repaint`:
+  // the window lost its contents (exposed, resized), so all of it is sent.
+  void Show(const Frame& frame, bool repaint);
   void ToggleFullscreen();
 
  private:
@@ -38,20 +43,43 @@ class SdlDisplay {
   struct TextureDeleter {
     void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
   };
+  struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+  };
   using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 
+  void OpenWindow(const char* title, bool hidden, int width, int height);
+  bool OpenGpuRenderer(bool keepSoftwareGl);
+  void OpenSurface();
+
+  // The GPU path.
+  void ShowWithRenderer(const Frame& frame, CanvasSize canvas);
   bool UploadCanvas(const Frame& frame, CanvasSize canvas);
   SDL_Texture* PrescaleTarget(int width, int height);
 
+  // The surface path.
+  void ShowOnSurface(const Frame& frame, CanvasSize canvas, bool repaint);
+  SDL_Surface* DrawingSurface(SDL_Surface* window, bool& fresh);
+
   std::unique_ptr<SDL_Window, WindowDeleter> window_;
-  std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
+  RendererKind kind_ = RendererKind::Software;
   bool vsync_ = false;
   std::string rendererName_;
+
+  std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
   int maxTexture_ = 0;
   TexturePtr canvas_;  // the frame in its border, one texel per frame pixel
   CanvasSize canvasSize_;
   TexturePtr target_;  // the canvas after the whole-pixel prescale
   int targetWidth_ = 0, targetHeight_ = 0;
+
+  std::vector<uint32_t> canvasPixels_;  // the frame in its border, on the CPU
+  CanvasScaler scaler_;
+  SDL_Surface* surface_ = nullptr;  // the window's, as last drawn on (SDL owns it)
+  int surfaceW_ = 0, surfaceH_ = 0;
+  // Drawn on instead when the window's surface is not 32-bit RGB, then blitted.
+  std::unique_ptr<SDL_Surface, SurfaceDeleter> shadow_;
+  std::vector<SDL_Rect> rects_;
 };
 
 }  // namespace vextron

@@ -15,7 +15,7 @@ namespace vextron {
 namespace {
 
 // The main thread wakes at least this often even without events.
-constexpr int kPumpTimeoutMillis = 250;
+constexpr int kPumpTimeoutMillis = 1000;
 
 ProgramOutcome RunInWindow(const char* title, const std::function<void(Runtime&)>& program) {
   SdlLibrary sdl;

@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -16,19 +18,35 @@
 #include "platform/sdl/steady_time.h"
 
 namespace vextron {
+namespace {
+
+// SDL's own wait on these drivers wakes every millisecond to poll.
+bool WaitPolls(const char* videoDriver) {
+  return videoDriver != nullptr &&
+         (std::strcmp(videoDriver, "offscreen") == 0 || std::strcmp(videoDriver, "dummy") == 0);
+}
+
+// With joysticks open their state comes only from pumping, so a wait on our
+// own signal is cut into pieces this long.
+constexpr int kJoystickPumpMillis = 4;
+
+}  // namespace
 
 SdlPlatform::SdlPlatform(const Options& options)
     : title_(options.title),
       display_(std::make_unique<SdlDisplay>(options.title.c_str(), options.hiddenWindow)),
       joysticks_(std::make_unique<SdlJoysticks>()),
       audio_(std::make_unique<SdlAudio>()),
-      wakeEventType_(SDL_RegisterEvents(1)) {
+      wakeEventType_(SDL_RegisterEvents(1)),
+      blockingWait_(!WaitPolls(SDL_GetCurrentVideoDriver())) {
+  if (!blockingWait_) SDL_AddEventWatch(&SdlPlatform::OnEventQueued, this);
   SDL_StartTextInput();
   SDL_PumpEvents();
   modState_ = static_cast<uint16_t>(SDL_GetModState());
 }
 
 SdlPlatform::~SdlPlatform() {
+  if (!blockingWait_) SDL_DelEventWatch(&SdlPlatform::OnEventQueued, this);
   audio_->Stop();
   SDL_StopTextInput();
 }
@@ -37,11 +55,49 @@ SdlPlatform::~SdlPlatform() {
 
 void SdlPlatform::WaitAndPump(int timeoutMillis) {
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, timeoutMillis) != 0) {
-    HandleEvent(event);
-    while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+  if (blockingWait_) {
+    if (SDL_WaitEventTimeout(&event, timeoutMillis) != 0) {
+      HandleEvent(event);
+      while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+    }
+  } else {
+    WaitForSignal(timeoutMillis);
   }
   DrawIfNeeded();
+}
+
+void SdlPlatform::WaitForSignal(int timeoutMillis) {
+  if (SDL_NumJoysticks() > 0) timeoutMillis = std::min(timeoutMillis, kJoystickPumpMillis);
+  // SDL tells the watcher just before the event enters the queue: a wake
+  // that finds nothing looks again a moment later.
+  if (recheckSoon_) timeoutMillis = std::min(timeoutMillis, 1);
+  bool woken = false;
+  {
+    std::unique_lock lock(signalMutex_);
+    if (timeoutMillis > 0) {
+      signal_.wait_for(lock, std::chrono::milliseconds(timeoutMillis),
+                       [this] { return signalled_; });
+    }
+    woken = signalled_;
+    signalled_ = false;
+  }
+  int handled = 0;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    HandleEvent(event);
+    ++handled;
+  }
+  recheckSoon_ = woken && handled == 0;
+}
+
+int SdlPlatform::OnEventQueued(void* self, SDL_Event* /*event*/) {
+  auto* platform = static_cast<SdlPlatform*>(self);
+  {
+    std::lock_guard lock(platform->signalMutex_);
+    platform->signalled_ = true;
+  }
+  platform->signal_.notify_one();
+  return 0;
 }
 
 void SdlPlatform::HandleEvent(const SDL_Event& event) {
@@ -109,11 +165,12 @@ void SdlPlatform::DrawIfNeeded() {
     if (framePending_) {
       std::swap(pending_, shown_);  // the old buffer is reused by the next Present
       framePending_ = false;
-      needsRedraw_ = true;
+      frameArrived_ = true;
     }
   }
-  if (!needsRedraw_ || !visible_ || shown_.pixels.empty()) return;
-  display_->Show(shown_);
+  if (!(frameArrived_ || needsRedraw_) || !visible_ || shown_.pixels.empty()) return;
+  display_->Show(shown_, needsRedraw_);
+  frameArrived_ = false;
   needsRedraw_ = false;
 }
 

@@ -28,6 +28,10 @@ class SdlJoysticks;
 
 class SdlPlatform final : public Platform {
  public:
+  // The program's thread sleeps in pieces at least this long: a waiting
+  // program wakes rarely, and a key still reaches it within a frame.
+  static constexpr int64_t kPacingGranularityMicros = 8'000;
+
   struct Options {
     std::string title = "VEXTRON";  // the window title and the prefix of saved pictures
     bool hiddenWindow = false;
@@ -58,6 +62,7 @@ class SdlPlatform final : public Platform {
   // --- Platform, for the program's thread
   int64_t MonotonicMicros() override;
   void WaitUntil(int64_t micros) override;
+  int64_t PacingGranularityMicros() const override { return kPacingGranularityMicros; }
   LocalTime LocalClock() override;
   void PollEvents(std::vector<InputEvent>& out) override;
   KeyModifiers InitialLockState() override;
@@ -76,12 +81,22 @@ class SdlPlatform final : public Platform {
   void HandleWindowEvent(const SDL_Event& event);
   void HandleKeyDown(const SDL_Event& event);
   void DrawIfNeeded();
+  // For video drivers whose SDL wait polls (offscreen, dummy): waits for an
+  // event or a Wake on our own signal instead.
+  void WaitForSignal(int timeoutMillis);
+  static int OnEventQueued(void* self, SDL_Event* event);
 
   std::string title_;
   std::unique_ptr<SdlDisplay> display_;
   std::unique_ptr<SdlJoysticks> joysticks_;
   std::unique_ptr<SdlAudio> audio_;
   uint32_t wakeEventType_ = 0;
+
+  bool blockingWait_ = true;  // SDL_WaitEventTimeout sleeps until an event
+  std::mutex signalMutex_;
+  std::condition_variable signal_;
+  bool signalled_ = false;    // an event was queued since the last wait
+  bool recheckSoon_ = false;  // woken, but the event was not in the queue yet
 
   std::mutex inputMutex_;
   std::condition_variable quitSignal_;  // ends a WaitUntil when the window closes
@@ -93,7 +108,8 @@ class SdlPlatform final : public Platform {
   bool framePending_ = false;
 
   Frame shown_;  // main thread: the picture in the window
-  bool needsRedraw_ = false;
+  bool frameArrived_ = false;
+  bool needsRedraw_ = false;  // the window lost its contents
 
   std::atomic<bool> visible_{true};
   std::atomic<uint16_t> modState_{0};

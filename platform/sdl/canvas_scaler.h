@@ -1,0 +1,68 @@
+// The canvas scaled to its place in the window on the CPU, for machines
+// without a GPU: the same look as the textured path (whole-pixel
+// nearest-neighbour prescale, then one linear step that only blends the
+// edges between pixels), computed from per-column and per-row lookups made
+// once per window size. Only the output rows whose canvas rows changed are
+// written again.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/sdl/display_geometry.h"
+
+namespace vextron {
+
+// One output pixel along an axis: a blend of two neighbouring canvas pixels.
+struct ScaleTap {
+  int first = 0;
+  int second = 0;  // first, or first + 1
+  int weight = 0;  // of `second`, in 256ths; 0 when the pixel is whole
+};
+
+// The taps of destLength output pixels showing sourceLength canvas pixels
+// prescaled by `prescale` and then scaled linearly (pixel centres aligned,
+// edges clamped), as a GPU samples a texture.
+std::vector<ScaleTap> ScaleTaps(int sourceLength, int prescale, int destLength);
+
+// Mixes two 0x00RRGGBB pixels; weight is b's share in 256ths.
+inline uint32_t BlendPixels(uint32_t a, uint32_t b, uint32_t weight) {
+  const uint32_t keep = 256 - weight;
+  const uint32_t redBlue = ((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight) >> 8;
+  const uint32_t green = ((a & 0x00FF00) * keep + (b & 0x00FF00) * weight) >> 8;
+  return (redBlue & 0xFF00FF) | (green & 0x00FF00);
+}
+
+struct RowSpan {
+  int first = 0;  // output rows first .. first + count - 1
+  int count = 0;
+};
+
+class CanvasScaler {
+ public:
+  // Sets the canvas size and the layout (only its size and prescale count);
+  // the next Scale then writes every row. Cheap when nothing changed.
+  void Prepare(CanvasSize canvas, const DisplayLayout& layout);
+  // Forgets what was written, so the next Scale writes every row.
+  void Invalidate() { valid_ = false; }
+
+  // Scales the canvas (canvas.width pixels a row, tightly packed) into `out`
+  // (the destination's top left pixel, rows pitchPixels apart), writing only
+  // the rows that changed since the last call. Returns those rows as spans,
+  // valid until the next call.
+  const std::vector<RowSpan>& Scale(const uint32_t* canvasPixels, uint32_t* out, int pitchPixels);
+
+ private:
+  void ScaleAcross(const uint32_t* source, uint32_t* wide) const;
+
+  CanvasSize canvas_;
+  int destW_ = 0, destH_ = 0, prescaleX_ = 0, prescaleY_ = 0;
+  bool valid_ = false;
+  std::vector<ScaleTap> columns_, rows_;
+  std::vector<uint32_t> last_;          // the canvas as last scaled
+  std::vector<uint32_t> wide_;          // each canvas row scaled across, destW_ wide
+  std::vector<unsigned char> changed_;  // per canvas row, in this call
+  std::vector<RowSpan> spans_;
+};
+
+}  // namespace vextron

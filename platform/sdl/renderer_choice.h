@@ -1,0 +1,28 @@
+// How the picture reaches the window: SDL's GPU renderer, or our own scaling
+// into the window's plain surface where a GPU renderer would only be a
+// software GL (slow, and tens of megabytes of compiler in memory).
+#pragma once
+
+namespace vextron {
+
+enum class RendererKind {
+  Gpu,       // SDL's accelerated renderer; dropped if its GL is a software one
+  Software,  // the window surface, scaled on the CPU; no GL loaded
+};
+
+// The player's choice in VEXTRON_RENDERER ("gpu" or "software"), SDL's
+// SDL_RENDER_DRIVER ("software" keeps GL away), then the video driver: the
+// offscreen and dummy drivers have no GPU to speak of, and neither has a
+// machine without a GPU device.
+RendererKind ChooseRenderer(const char* vextronRenderer, const char* sdlRenderDriver,
+                            const char* videoDriver, bool gpuDevicePresent);
+
+// True when the player named a renderer in VEXTRON_RENDERER: no second
+// guessing of the GL then.
+bool RendererForced(const char* vextronRenderer);
+
+// True for the GL_RENDERER of a rasteriser running on the CPU (Mesa's
+// llvmpipe and softpipe, and the like).
+bool IsSoftwareRasteriser(const char* glRenderer);
+
+}  // namespace vextron

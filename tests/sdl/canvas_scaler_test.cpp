@@ -1,0 +1,233 @@
+// Scaling the canvas on the CPU: the per-axis lookups, and the picture they
+// make against a plain prescale-then-linear reference.
+#include "platform/sdl/canvas_scaler.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace vextron {
+namespace {
+
+struct Axis {
+  int source, prescale, dest;
+};
+
+// Canvas lengths (336 across, 216 down, 672 for the text screen) at the
+// window sizes a player meets, and small odd ones.
+const std::vector<Axis> kAxes = {
+    {336, 3, 996}, {216, 4, 768}, {336, 2, 672}, {216, 3, 518}, {336, 5, 1400}, {216, 5, 1080},
+    {672, 2, 996}, {336, 1, 336}, {216, 2, 259}, {7, 3, 19},    {5, 4, 20},     {336, 4, 1001},
+};
+
+TEST(CanvasScaler, TapsKeepEveryPixelWholeAndBlendOnlyNeighboursAtEdges) {
+  for (const Axis& a : kAxes) {
+    SCOPED_TRACE(::testing::Message() << a.source << "x" << a.prescale << " -> " << a.dest);
+    const std::vector<ScaleTap> taps = ScaleTaps(a.source, a.prescale, a.dest);
+    ASSERT_EQ(taps.size(), static_cast<size_t>(a.dest));
+    std::vector<int> whole(a.source, 0);
+    std::vector<int> blends(a.source, 0);  // blended outputs between pixel i and i + 1
+    for (size_t i = 0; i < taps.size(); ++i) {
+      const ScaleTap& t = taps[i];
+      ASSERT_GE(t.first, 0);
+      ASSERT_LT(t.second, a.source);
+      ASSERT_GE(t.weight, 0);
+      ASSERT_LT(t.weight, 256);
+      if (i > 0) {
+        ASSERT_GE(t.first, taps[i - 1].first) << "at " << i;
+      }
+      if (t.weight == 0) {
+        ASSERT_EQ(t.second, t.first);
+        ++whole[t.first];
+      } else {
+        ASSERT_EQ(t.second, t.first + 1) << "at " << i;
+        ++blends[t.first];
+      }
+    }
+    for (int p = 0; p < a.source; ++p) {
+      // Below twice the size a pixel may land only on blends, on a GPU too.
+      if (a.dest >= 2 * a.source) {
+        EXPECT_GE(whole[p], 1) << "pixel " << p << " never shown whole";
+      }
+      EXPECT_LE(blends[p], 1) << "edge after pixel " << p << " blurred over several outputs";
+    }
+  }
+}
+
+TEST(CanvasScaler, TapsSampleWhereALinearTextureWould) {
+  for (const Axis& a : kAxes) {
+    SCOPED_TRACE(::testing::Message() << a.source << "x" << a.prescale << " -> " << a.dest);
+    const std::vector<ScaleTap> taps = ScaleTaps(a.source, a.prescale, a.dest);
+    const int texels = a.source * a.prescale;
+    for (int i = 0; i < a.dest; ++i) {
+      const double u = std::max(0.0, (i + 0.5) * texels / a.dest - 0.5);
+      const int t0 = std::min(static_cast<int>(u), texels - 1);
+      const int t1 = std::min(t0 + 1, texels - 1);
+      // Where the sample lands, in canvas pixels, blend included.
+      const double expected = (t0 / a.prescale) + (u - t0) * (t1 / a.prescale - t0 / a.prescale);
+      const double got = taps[i].first + taps[i].weight / 256.0 * (taps[i].second - taps[i].first);
+      ASSERT_NEAR(got, expected, 1.0 / 256) << "at " << i;
+    }
+  }
+}
+
+TEST(CanvasScaler, WholeMultipleIsPlainPixelCopies) {
+  const std::vector<ScaleTap> taps = ScaleTaps(336, 2, 672);
+  for (int i = 0; i < 672; ++i) {
+    ASSERT_EQ(taps[i].first, i / 2);
+    ASSERT_EQ(taps[i].weight, 0);
+  }
+}
+
+uint32_t Channel(uint32_t pixel, int shift) { return (pixel >> shift) & 0xFF; }
+
+// Nearest-neighbour prescale, then bilinear, in floating point.
+std::vector<uint32_t> Reference(const std::vector<uint32_t>& canvas, CanvasSize size,
+                                const DisplayLayout& layout) {
+  const int tw = size.width * layout.prescaleX, th = size.height * layout.prescaleY;
+  auto texel = [&](int x, int y) {
+    return canvas[(y / layout.prescaleY) * size.width + x / layout.prescaleX];
+  };
+  std::vector<uint32_t> out(static_cast<size_t>(layout.dest.w) * layout.dest.h);
+  for (int y = 0; y < layout.dest.h; ++y) {
+    const double v = std::max(0.0, (y + 0.5) * th / layout.dest.h - 0.5);
+    const int y0 = static_cast<int>(v), y1 = std::min(y0 + 1, th - 1);
+    for (int x = 0; x < layout.dest.w; ++x) {
+      const double u = std::max(0.0, (x + 0.5) * tw / layout.dest.w - 0.5);
+      const int x0 = static_cast<int>(u), x1 = std::min(x0 + 1, tw - 1);
+      uint32_t pixel = 0;
+      for (int shift : {0, 8, 16}) {
+        const double top = Channel(texel(x0, y0), shift) * (1 - (u - x0)) +
+                           Channel(texel(x1, y0), shift) * (u - x0);
+        const double bottom = Channel(texel(x0, y1), shift) * (1 - (u - x0)) +
+                              Channel(texel(x1, y1), shift) * (u - x0);
+        pixel |= static_cast<uint32_t>(std::lround(top * (1 - (v - y0)) + bottom * (v - y0)))
+                 << shift;
+      }
+      out[y * layout.dest.w + x] = pixel;
+    }
+  }
+  return out;
+}
+
+struct Picture {
+  CanvasSize size;
+  std::vector<uint32_t> pixels;
+};
+
+Picture RandomCanvas(int width, int height, uint32_t seed) {
+  std::mt19937 random(seed);
+  Picture p{{width, height}, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
+  for (uint32_t& pixel : p.pixels) pixel = random() & 0xFFFFFF;
+  return p;
+}
+
+// The scaled picture in a buffer whose rows are padded, as a surface's may be.
+struct Output {
+  explicit Output(const DisplayLayout& layout) : w(layout.dest.w), h(layout.dest.h), pitch(w + 3) {
+    pixels.assign(static_cast<size_t>(pitch) * h, kUntouched);
+  }
+  static constexpr uint32_t kUntouched = 0xFF000000;
+  int w, h, pitch;
+  std::vector<uint32_t> pixels;
+};
+
+void ExpectNear(const Output& out, const std::vector<uint32_t>& expected) {
+  for (int y = 0; y < out.h; ++y) {
+    for (int x = 0; x < out.w; ++x) {
+      const uint32_t got = out.pixels[y * out.pitch + x], want = expected[y * out.w + x];
+      for (int shift : {0, 8, 16}) {
+        ASSERT_NEAR(static_cast<int>(Channel(got, shift)), static_cast<int>(Channel(want, shift)),
+                    2)
+            << "at " << x << "," << y << ": " << std::hex << got << " for " << want;
+      }
+      ASSERT_EQ(got >> 24, 0u) << "at " << x << "," << y;
+    }
+    ASSERT_EQ(out.pixels[y * out.pitch + out.w], Output::kUntouched) << "padding of row " << y;
+  }
+}
+
+TEST(CanvasScaler, ScaledPictureMatchesPrescaleThenLinear) {
+  struct Case {
+    int canvasW, canvasH, outputW, outputH;
+  };
+  for (const Case& c :
+       std::vector<Case>{{17, 11, 61, 47}, {33, 21, 100, 100}, {12, 9, 24, 18}, {20, 10, 20, 12}}) {
+    SCOPED_TRACE(::testing::Message()
+                 << c.canvasW << "x" << c.canvasH << " in " << c.outputW << "x" << c.outputH);
+    const Picture canvas = RandomCanvas(c.canvasW, c.canvasH, 7);
+    const DisplayLayout layout = FitCanvas(c.outputW, c.outputH, canvas.size, 320);
+    CanvasScaler scaler;
+    scaler.Prepare(canvas.size, layout);
+    Output out(layout);
+    const std::vector<RowSpan>& spans =
+        scaler.Scale(canvas.pixels.data(), out.pixels.data(), out.pitch);
+    ASSERT_EQ(spans.size(), 1u);
+    EXPECT_EQ(spans[0].first, 0);
+    EXPECT_EQ(spans[0].count, layout.dest.h);
+    ExpectNear(out, Reference(canvas.pixels, canvas.size, layout));
+  }
+}
+
+TEST(CanvasScaler, RewritesOnlyTheRowsAChangeReaches) {
+  Picture canvas = RandomCanvas(40, 30, 3);
+  const DisplayLayout layout = FitCanvas(130, 117, canvas.size, 320);
+  CanvasScaler scaler;
+  scaler.Prepare(canvas.size, layout);
+  Output out(layout);
+  scaler.Scale(canvas.pixels.data(), out.pixels.data(), out.pitch);
+
+  // The same picture again: nothing to write.
+  EXPECT_TRUE(scaler.Scale(canvas.pixels.data(), out.pixels.data(), out.pitch).empty());
+
+  // Two canvas rows apart change; the output is as if scaled afresh, and
+  // only the rows showing them (whole or blended) were written.
+  canvas.pixels[5 * 40 + 7] ^= 0x808080;
+  canvas.pixels[20 * 40 + 39] ^= 0x00FF00;
+  Output before = out;
+  const std::vector<RowSpan> spans =
+      scaler.Scale(canvas.pixels.data(), out.pixels.data(), out.pitch);
+  ExpectNear(out, Reference(canvas.pixels, canvas.size, layout));
+  const std::vector<ScaleTap> rows = ScaleTaps(30, layout.prescaleY, layout.dest.h);
+  std::vector<bool> reported(layout.dest.h, false);
+  for (const RowSpan& span : spans) {
+    for (int y = span.first; y < span.first + span.count; ++y) reported[y] = true;
+  }
+  ASSERT_EQ(spans.size(), 2u);
+  for (int y = 0; y < layout.dest.h; ++y) {
+    const bool shows =
+        rows[y].first == 5 || rows[y].second == 5 || rows[y].first == 20 || rows[y].second == 20;
+    EXPECT_EQ(reported[y], shows) << "row " << y;
+    if (!shows) {
+      for (int x = 0; x < out.w; ++x) {
+        ASSERT_EQ(out.pixels[y * out.pitch + x], before.pixels[y * out.pitch + x]);
+      }
+    }
+  }
+
+  // After Invalidate (the window lost its contents) every row is written.
+  scaler.Invalidate();
+  const std::vector<RowSpan>& all =
+      scaler.Scale(canvas.pixels.data(), out.pixels.data(), out.pitch);
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].count, layout.dest.h);
+}
+
+TEST(CanvasScaler, BlendMixesEachChannelByWeight) {
+  struct Case {
+    uint32_t a, b, weight, expected;
+  };
+  for (const Case& c : std::vector<Case>{{0xFF00FF, 0x00FF00, 0, 0xFF00FF},
+                                         {0xFFFFFF, 0x000000, 128, 0x7F7F7F},
+                                         {0x000000, 0xFFFFFF, 128, 0x7F7F7F},
+                                         {0x0000AA, 0xAAAAAA, 64, 0x2A2AAA},
+                                         {0x102030, 0x102030, 200, 0x102030}}) {
+    EXPECT_EQ(BlendPixels(c.a, c.b, c.weight), c.expected) << std::hex << c.a << " " << c.b;
+  }
+}
+
+}  // namespace
+}  // namespace vextron
