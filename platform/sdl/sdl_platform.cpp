@@ -90,7 +90,9 @@ void SdlPlatform::WaitForSignal(int timeoutMillis) {
   recheckSoon_ = woken && handled == 0;
 }
 
-int SdlPlatform::OnEventQueued(void* self, SDL_Event* /*event*/) {
+int SdlPlatform::OnEventQueued(void* self, SDL_Event* event) {
+  // Every poll queues a sentinel of its own: no news.
+  if (event->type == SDL_POLLSENTINEL) return 0;
   auto* platform = static_cast<SdlPlatform*>(self);
   {
     std::lock_guard lock(platform->signalMutex_);

@@ -2,6 +2,8 @@
 // thread receives them; pictures handed over; waits; the window's own keys.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -114,6 +116,47 @@ TEST(SdlPlatform, ClosingTheWindowQuitsOnceAndEndsAWait) {
   const std::vector<InputEvent> input = sdl.Input();
   ASSERT_EQ(input.size(), 1u);
   EXPECT_EQ(input[0].type, InputEvent::Type::Quit);
+}
+
+// The dummy driver has no wait of its own: the platform sleeps on its own
+// signal, which a key pushed from another thread or a picture handed over
+// must end.
+TEST(SdlPlatform, ALongWaitForEventsEndsWhenAKeyOrAPictureArrives) {
+  testing::TempWorkDir dir(false);
+  testing::SdlSession sdl;
+  sdl.Input();
+  struct Case {
+    const char* what;
+    std::function<void()> send;
+    std::function<bool()> arrived;
+  };
+  const std::vector<Case> cases = {
+      {"key",
+       [&] {
+         SDL_Event key = KeyDown(SDL_SCANCODE_F9, SDLK_F9);
+         SDL_PushEvent(&key);
+       },
+       [&] { return !sdl.Input().empty(); }},
+      {"picture", [&] { sdl.platform.Present(Picture(0x55FF55)); },
+       [&] { return !sdl.platform.SavePicture().empty(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int64_t start = sdl.platform.MonotonicMicros();
+    std::thread sender([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      c.send();
+    });
+    // A wake may come a moment before its event is in the queue.
+    bool arrived = false;
+    for (int pump = 0; pump < 3 && !arrived; ++pump) {
+      sdl.platform.WaitAndPump(30'000);
+      arrived = c.arrived();
+    }
+    sender.join();
+    EXPECT_TRUE(arrived);
+    EXPECT_LT(sdl.platform.MonotonicMicros() - start, 10'000'000) << "slept through it";
+  }
 }
 
 TEST(SdlPlatform, MinimisedWindowIsNotVisible) {
