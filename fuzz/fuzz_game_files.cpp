@@ -132,9 +132,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FileTable files(clock);
     const ScoreRecords read = LoadScoreFile(files, mode);  // a throw stops the run
     const ScoreRecords& saved = game.state().scores;
-    if (read.slotName != saved.slotName || read.slotBest != saved.slotBest ||
-        read.levelHighName != saved.levelHighName || read.levelHighScore != saved.levelHighScore) {
-      std::abort();
+    // Element 0 is no slot or level of the file (a hostile slot 0 may touch it).
+    for (int slot = 1; slot <= 9; ++slot) {
+      if (read.slotName[slot] != saved.slotName[slot]) std::abort();
+      for (int level = 1; level <= 6; ++level) {
+        if (read.slotBest[slot][level] != saved.slotBest[slot][level]) std::abort();
+      }
+    }
+    for (int level = 1; level <= 6; ++level) {
+      if (read.levelHighName[level] != saved.levelHighName[level]) std::abort();
+      if (read.levelHighScore[level] != saved.levelHighScore[level]) std::abort();
     }
   }
   return 0;
