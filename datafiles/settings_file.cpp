@@ -52,6 +52,12 @@ Settings ReadSettingsFile(FileTable& files) {
   Check(settings.controlMode, 1, 3, "control mode");
   Check(settings.startLevel, 1, 6, "level");
   Check(settings.scoreSlot, 0, 9, "score slot");
+  // The name becomes one line of a score file: a quoted name that runs over
+  // a line end would split that line and shift every record after it.
+  if (settings.playerName.find_first_of("\r\n") != std::string::npos) {
+    throw RuntimeError(ErrorCode::IllegalFunctionCall,
+                       std::string(kSettingsFileName) + ": the name runs over a line end");
+  }
   return settings;
 }
 

@@ -51,6 +51,7 @@ void SettingsFile(Runtime& rt) {
     if (settings.startLevel < 1 || settings.startLevel > 6) std::abort();
     if (settings.scoreSlot < 0 || settings.scoreSlot > 9) std::abort();
     if (settings.playerName.size() > 255) std::abort();
+    if (settings.playerName.find_first_of("\r\n") != std::string::npos) std::abort();
   } catch (const RuntimeError& error) {
     RequireCode(error,
                 {ErrorCode::InputPastEnd, ErrorCode::Overflow, ErrorCode::IllegalFunctionCall});

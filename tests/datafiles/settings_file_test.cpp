@@ -104,6 +104,20 @@ TEST(SettingsFile, ValuesTheGameIndexesWithMustBeInRange) {
   }
 }
 
+TEST(SettingsFile, AQuotedNameOverALineEndIsRefused) {
+  TempWorkDir dir(false);
+  dir.WriteFile(kSettingsFileName,
+                " 0 \r\n 1 \r\n 44 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 2 \r\n"
+                "\"AL\r\nICE\"\r\n\x1a");
+  HeadlessSession session;
+  try {
+    ReadSettingsFile(session.runtime->files());
+    ADD_FAILURE() << "accepted";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.code(), ErrorCode::IllegalFunctionCall);
+  }
+}
+
 TEST(SettingsFile, AWildValueEndsTheProgramThroughTheErrorReport) {
   TempWorkDir dir(false);
   dir.WriteFile(kSettingsFileName, testing::SettingsFileBytes(44, 1, 7, 1, 0, 1, 0, ""));
