@@ -57,9 +57,8 @@ void CanvasScaler::Prepare(CanvasSize canvas, const DisplayLayout& layout) {
 
 void CanvasScaler::ScaleAcross(const uint32_t* source, uint32_t* wide) const {
   for (const ScaleTap& tap : columns_) {
-    *wide++ = tap.weight == 0 ? source[tap.first]
-                              : BlendPixels(source[tap.first], source[tap.second],
-                                            static_cast<uint32_t>(tap.weight));
+    const uint32_t a = source[tap.first], b = source[tap.second];
+    *wide++ = a == b ? a : BlendPixels(a, b, static_cast<uint32_t>(tap.weight));
   }
 }
 
@@ -77,7 +76,12 @@ const std::vector<RowSpan>& CanvasScaler::Scale(const uint32_t* canvasPixels, ui
     if (!changed) continue;
     any = true;
     std::memcpy(kept, source, rowBytes);
-    ScaleAcross(source, wide_.data() + static_cast<ptrdiff_t>(y) * destW_);
+    uint32_t* wide = wide_.data() + static_cast<ptrdiff_t>(y) * destW_;
+    if (y > 0 && std::memcmp(source, source - canvas_.width, rowBytes) == 0) {
+      std::memcpy(wide, wide - destW_, static_cast<size_t>(destW_) * sizeof(uint32_t));
+    } else {
+      ScaleAcross(source, wide);
+    }
   }
   valid_ = true;
   if (!any) return spans_;
@@ -89,12 +93,18 @@ const std::vector<RowSpan>& CanvasScaler::Scale(const uint32_t* canvasPixels, ui
     }
     uint32_t* row = out + static_cast<ptrdiff_t>(y) * pitchPixels;
     const uint32_t* a = wide_.data() + static_cast<ptrdiff_t>(tap.first) * destW_;
-    if (tap.weight == 0) {
+    // Most of a picture is runs of equal rows, whose blend is a copy.
+    if (tap.weight == 0 ||
+        std::memcmp(canvasPixels + static_cast<ptrdiff_t>(tap.first) * canvas_.width,
+                    canvasPixels + static_cast<ptrdiff_t>(tap.second) * canvas_.width,
+                    rowBytes) == 0) {
       std::memcpy(row, a, outBytes);
     } else {
       const uint32_t* b = wide_.data() + static_cast<ptrdiff_t>(tap.second) * destW_;
       const uint32_t weight = static_cast<uint32_t>(tap.weight);
-      for (int x = 0; x < destW_; ++x) row[x] = BlendPixels(a[x], b[x], weight);
+      for (int x = 0; x < destW_; ++x) {
+        row[x] = a[x] == b[x] ? a[x] : BlendPixels(a[x], b[x], weight);
+      }
     }
     if (!spans_.empty() && spans_.back().first + spans_.back().count == y) {
       ++spans_.back().count;

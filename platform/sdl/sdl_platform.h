@@ -30,7 +30,7 @@ class SdlPlatform final : public Platform {
  public:
   // The program's thread sleeps in pieces at least this long: a waiting
   // program wakes rarely, and a key still reaches it within a frame.
-  static constexpr int64_t kPacingGranularityMicros = 8'000;
+  static constexpr int64_t kPacingGranularityMicros = 4'000;
 
   struct Options {
     std::string title = "VEXTRON";  // the window title and the prefix of saved pictures

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -118,10 +119,14 @@ struct Picture {
   std::vector<uint32_t> pixels;
 };
 
-Picture RandomCanvas(int width, int height, uint32_t seed) {
+// Rows come in runs of rowRun equal ones, as in a picture's plain areas.
+Picture RandomCanvas(int width, int height, uint32_t seed, int rowRun = 1) {
   std::mt19937 random(seed);
   Picture p{{width, height}, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
   for (uint32_t& pixel : p.pixels) pixel = random() & 0xFFFFFF;
+  for (int y = 0; y < height; ++y) {
+    std::copy_n(&p.pixels[(y / rowRun * rowRun) * width], width, &p.pixels[y * width]);
+  }
   return p;
 }
 
@@ -152,13 +157,16 @@ void ExpectNear(const Output& out, const std::vector<uint32_t>& expected) {
 
 TEST(CanvasScaler, ScaledPictureMatchesPrescaleThenLinear) {
   struct Case {
-    int canvasW, canvasH, outputW, outputH;
+    int canvasW, canvasH, outputW, outputH, rowRun;
   };
-  for (const Case& c :
-       std::vector<Case>{{17, 11, 61, 47}, {33, 21, 100, 100}, {12, 9, 24, 18}, {20, 10, 20, 12}}) {
+  for (const Case& c : std::vector<Case>{{17, 11, 61, 47, 1},
+                                         {33, 21, 100, 100, 1},
+                                         {33, 21, 100, 100, 3},
+                                         {12, 9, 24, 18, 2},
+                                         {20, 10, 20, 12, 1}}) {
     SCOPED_TRACE(::testing::Message()
                  << c.canvasW << "x" << c.canvasH << " in " << c.outputW << "x" << c.outputH);
-    const Picture canvas = RandomCanvas(c.canvasW, c.canvasH, 7);
+    const Picture canvas = RandomCanvas(c.canvasW, c.canvasH, 7, c.rowRun);
     const DisplayLayout layout = FitCanvas(c.outputW, c.outputH, canvas.size, 320);
     CanvasScaler scaler;
     scaler.Prepare(canvas.size, layout);
@@ -173,7 +181,7 @@ TEST(CanvasScaler, ScaledPictureMatchesPrescaleThenLinear) {
 }
 
 TEST(CanvasScaler, RewritesOnlyTheRowsAChangeReaches) {
-  Picture canvas = RandomCanvas(40, 30, 3);
+  Picture canvas = RandomCanvas(40, 30, 3, 2);
   const DisplayLayout layout = FitCanvas(130, 117, canvas.size, 320);
   CanvasScaler scaler;
   scaler.Prepare(canvas.size, layout);
