@@ -3,7 +3,7 @@
 //
 // Two threads use it. The main thread made it and pumps it (WaitAndPump):
 // it turns SDL's events into input, keeps the joystick snapshots and draws
-// the latest picture with vsync. The program's thread calls the Platform
+// the latest picture when one arrives. The program's thread calls the Platform
 // interface: Present only hands the picture over, PollEvents drains the
 // input queue, so no service call waits for the display.
 #pragma once
