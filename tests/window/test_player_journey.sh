@@ -213,11 +213,11 @@ steer() {
 # on and on, and the overheated ray costs the ships left.
 await_game_over() {
   local question=" DO YOU WISH TO PLAY AGAIN - Y or N" i
-  for i in $(seq 90); do
+  for i in $(seq 80); do
     shot=$(picture)
     row_text=$(text_row "$shot" 10)
     [[ "$row_text" == *"$question"* ]] && break
-    [ "$i" -gt 45 ] && xdotool key --window "$GAME_WINDOW" --repeat 80 --delay 20 F9
+    [ "$i" -gt 30 ] && xdotool key --window "$GAME_WINDOW" --repeat 80 --delay 20 F9
     sleep 0.3
   done
   [[ "$row_text" == *"$question"* ]] || fail "no play-again question (row 10: '$row_text')"
@@ -227,7 +227,19 @@ await_game_over() {
 # Where the journey is, for the log of a run that fails or takes long.
 step() { echo "[${SECONDS}s] $*"; }
 
-start_display
+# Xvfb picks a free display itself and tells us which: a display number
+# chosen from the lock files can be taken by a test starting beside us.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK_DIR/display" \
+  2>"$WORK_DIR/xvfb.log" &
+XVFB_PID=$!
+for _ in $(seq 100); do
+  if [ -s "$WORK_DIR/display" ]; then
+    export DISPLAY=":$(head -n1 "$WORK_DIR/display")"
+    xdpyinfo >/dev/null 2>&1 && break
+  fi
+  sleep 0.1
+done
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
 (SDL_AUDIODRIVER=dummy exec "$BUILD_DIR/vextron" >"$WORK_DIR/journey.log" 2>&1) &
 GAME_PID=$!
 GAME_WINDOW=$(timeout 20 xdotool search --sync --name '^VTR1$' | head -n1) || fail "no VTR1 window"
