@@ -159,7 +159,7 @@ bool FrontEnd::AcceptKey(Question q, char key) {
 }
 
 std::string FrontEnd::EnterEffect(Question q) {
-  std::string shown;
+  const char* shown = "";
   switch (q) {
     case Question::Setup: shown = "Y"; break;
     case Question::History: shown = "N"; break;
