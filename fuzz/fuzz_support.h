@@ -1,4 +1,5 @@
-// What every fuzz target shares: a private current directory, a headless
+// What every fuzz target shares: a private current directory (under TMPDIR,
+// which scripts/fuzz clears afterwards), a headless
 // platform that shows no picture (nothing to present, so an input costs only
 // its parsing) and lets a target script any input event, and a fresh runtime
 // per input, so a finding reproduces from its input alone.
@@ -30,10 +31,6 @@ inline const std::filesystem::path& ScratchDirectory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "vextron-fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     std::filesystem::current_path(pattern);
-    std::atexit([] {
-      std::error_code error;
-      std::filesystem::remove_all(ScratchDirectory(), error);
-    });
     return std::filesystem::path(pattern);
   }();
   return path;
