@@ -28,20 +28,21 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts Xvfb on the first display number that is free.
+# Starts a private Xvfb.
 start_display() {
-  local n
-  for n in $(seq 91 199); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$WORK_DIR/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$n"
-    local i
-    for i in $(seq 50); do
+  # Xvfb picks a free display itself and tells us which, so tests never race
+  # for a number.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK_DIR/display" \
+    >"$WORK_DIR/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  local i
+  for i in $(seq 100); do
+    if [ -s "$WORK_DIR/display" ]; then
+      export DISPLAY=":$(head -n1 "$WORK_DIR/display")"
       xdpyinfo >/dev/null 2>&1 && return 0
-      kill -0 "$XVFB_PID" 2>/dev/null || break
-      sleep 0.1
-    done
+    fi
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.1
   done
   fail "no X display could be started"
 }
