@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "services/costs.h"
 #include "services/trace.h"
 
@@ -85,6 +87,8 @@ void Runtime::ChainProgram(std::string_view name) {
   for (const auto& entry : fs::directory_iterator(platform_.ProgramDirectory(), error)) {
     if (!entry.is_regular_file(error)) continue;
     if (Upper(entry.path().filename().string()) != wanted) continue;
+    // A file that cannot be run would fail only after the window has gone.
+    if (access(entry.path().c_str(), X_OK) != 0) continue;
     throw ProgramExit{ProgramExit::Kind::Chain, entry.path().string()};
   }
   throw RuntimeError(ErrorCode::FileNotFound, std::string(name));

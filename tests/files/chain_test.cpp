@@ -19,6 +19,8 @@ class Installation {
   Installation() : directory_(false) {
     for (const char* name : {"vtr", "vtr1"}) {
       std::ofstream(directory_.path() / name) << "#!/bin/sh\n";
+      std::filesystem::permissions(directory_.path() / name, std::filesystem::perms::owner_exec,
+                                   std::filesystem::perm_options::add);
     }
     std::filesystem::create_directory(directory_.path() / "vtr2");
   }

@@ -115,7 +115,11 @@ TEST(Endings, EndChainQuitAndErrorsGiveTheirOutcomes) {
   {
     std::ofstream stub(dir.path() / "vtr");
     stub << "#!/bin/sh\n";
+    std::ofstream notRunnable(dir.path() / "VTR1");
+    notRunnable << "#!/bin/sh\n";
   }
+  std::filesystem::permissions(dir.path() / "vtr", std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add);
   struct Case {
     const char* what;
     std::function<void(Runtime&)> body;
