@@ -22,7 +22,7 @@ class FrontEndSession {
  public:
   FrontEndSession() {
     // The game the hand-over starts, found beside the program.
-    dir.WriteFile("VTR", "");
+    dir.WriteProgram("VTR");
     session.platform.SetProgramDirectory(dir.path().string());
   }
 

@@ -92,7 +92,7 @@ class GameSession {
   explicit GameSession(const SettingsChoice& settings) {
     dir.WriteFile("VEXTRONA.DAT", SettingsBytes(settings));
     // The front end the game hands back to, found beside the program.
-    dir.WriteFile("VTR1", "");
+    dir.WriteProgram("VTR1");
   }
 
   Runtime& runtime() { return *session.runtime; }

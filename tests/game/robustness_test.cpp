@@ -35,7 +35,7 @@ constexpr int64_t kAfterLoading = 2'000'000;  // the loading screen takes under 
 struct Scenario {
   explicit Scenario(const SettingsChoice& settings, bool audio = true) {
     dir.WriteFile("VEXTRONA.DAT", SettingsBytes(settings));
-    dir.WriteFile("VTR1", "");
+    dir.WriteProgram("VTR1");
     platform.SetAudioAvailable(audio);
     runtime = std::make_unique<Runtime>(platform);
     game = std::make_unique<Game>(*runtime);

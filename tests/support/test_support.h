@@ -51,6 +51,12 @@ class TempWorkDir {
     std::ofstream out(path_ / name, std::ios::binary);
     out << bytes;
   }
+  // A stand-in for the other program: a file that can be run.
+  void WriteProgram(const std::string& name) const {
+    WriteFile(name, "#!/bin/sh\n");
+    std::filesystem::permissions(path_ / name, std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+  }
   std::string ReadFile(const std::string& name) const {
     std::ifstream in(path_ / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
