@@ -15,6 +15,8 @@
 namespace {
 
 using namespace vextron;
+using fuzzing::KeyEvent;
+using fuzzing::TextEvent;
 
 constexpr int64_t kKeyStart = 1'000'000;
 constexpr int64_t kKeyStep = 100'000;
@@ -26,19 +28,6 @@ std::string BuiltFile(const char* name) {
   std::string bytes(std::istreambuf_iterator<char>(in), {});
   if (bytes.empty()) std::abort();  // build the sprite_file and score_files targets
   return bytes;
-}
-
-InputEvent KeyEvent(Key key) {
-  InputEvent event;
-  event.key = key;
-  return event;
-}
-
-InputEvent TextEvent(char c) {
-  InputEvent event;
-  event.type = InputEvent::Type::Text;
-  event.text = std::string(1, c);
-  return event;
 }
 
 void ScriptKeys(fuzzing::FuzzPlatform& platform, std::string_view keys) {

@@ -18,6 +18,8 @@
 namespace {
 
 using namespace vextron;
+using fuzzing::KeyEvent;
+using fuzzing::TextEvent;
 
 constexpr uintmax_t kScoreFileBytes = 730;
 constexpr int64_t kKeyStart = 1'000'000;  // typed while the game loads
@@ -39,19 +41,6 @@ std::optional<std::string_view> TakePiece(std::string_view& input) {
   const std::string_view piece = input.substr(0, mark + 1);
   input.remove_prefix(mark + 1);
   return piece;
-}
-
-InputEvent KeyEvent(Key key) {
-  InputEvent event;
-  event.key = key;
-  return event;
-}
-
-InputEvent TextEvent(char c) {
-  InputEvent event;
-  event.type = InputEvent::Type::Text;
-  event.text = std::string(1, c);
-  return event;
 }
 
 void ScriptKeys(fuzzing::FuzzPlatform& platform, std::string_view keys) {

@@ -95,4 +95,18 @@ struct FuzzSession {
   std::unique_ptr<Runtime> runtime;
 };
 
+// One key going down, and one typed character, as the platform delivers them.
+inline InputEvent KeyEvent(Key key) {
+  InputEvent event;
+  event.key = key;
+  return event;
+}
+
+inline InputEvent TextEvent(char c) {
+  InputEvent event;
+  event.type = InputEvent::Type::Text;
+  event.text = std::string(1, c);
+  return event;
+}
+
 }  // namespace vextron::fuzzing
