@@ -66,7 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int mode = 1; mode <= 3; ++mode) fuzzing::WriteInput(ScoreFileName(mode).c_str(), scores);
   // The game, for the hand-over.
   std::filesystem::create_directory("bin");
-  fuzzing::WriteInput("bin/VTR", "");
+  fuzzing::WriteInput("bin/VTR", "#!/bin/sh\n");
+  std::filesystem::permissions("bin/VTR", std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add);
   session.platform.SetProgramDirectory("bin");
   const std::vector<std::string> names = fuzzing::DirectoryNames();
   ScriptKeys(session.platform, input);
