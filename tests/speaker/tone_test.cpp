@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 #include "services/errors.h"
 #include "tests/speaker/speaker_rig.h"
@@ -45,6 +46,10 @@ TEST(PlayTone, SecondOfTwoOneTickTonesReturnsOneTickLaterWithNoGap) {
 struct PhaseCase {
   int first, second;
 };
+// Names the case in test output.
+void PrintTo(const PhaseCase& c, std::ostream* os) {
+  *os << c.first << " then " << c.second << " Hz";
+}
 class PhaseAtAChange : public ::testing::TestWithParam<PhaseCase> {};
 
 TEST_P(PhaseAtAChange, SecondToneContinuesTheFirstOnesCycle) {
@@ -96,6 +101,8 @@ struct StopCase {
   double ticks;
   bool stops;
 };
+// Names the case in test output.
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.ticks << " ticks"; }
 class ShortDuration : public ::testing::TestWithParam<StopCase> {};
 
 TEST_P(ShortDuration, BelowHalfASliceSilencesTheToneAtOnce) {
@@ -135,6 +142,10 @@ struct LengthCase {
   double ticks;
   int slices;
 };
+// Names the case in test output.
+void PrintTo(const LengthCase& c, std::ostream* os) {
+  *os << c.frequency << " Hz for " << c.ticks << " ticks";
+}
 class ToneLength : public ::testing::TestWithParam<LengthCase> {};
 
 TEST_P(ToneLength, TicksBecomeRoundedSlicesUpToTheLimit) {
@@ -155,6 +166,10 @@ struct BadTone {
   int frequency;
   double ticks;
 };
+// Names the case in test output.
+void PrintTo(const BadTone& c, std::ostream* os) {
+  *os << c.frequency << " Hz for " << c.ticks << " ticks";
+}
 class ToneOutOfRange : public ::testing::TestWithParam<BadTone> {};
 
 TEST_P(ToneOutOfRange, IsAnIllegalFunctionCall) {

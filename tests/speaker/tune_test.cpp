@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "services/errors.h"
@@ -100,6 +101,10 @@ struct TimingCase {
   const char* tune;
   int returns, ends;
 };
+// Names the case in test output.
+void PrintTo(const TimingCase& c, std::ostream* os) {
+  *os << '"' << c.before << "\" then \"" << c.tune << '"';
+}
 class TuneTiming : public ::testing::TestWithParam<TimingCase> {};
 
 TEST_P(TuneTiming, LengthsArticulationAndState) {
@@ -138,6 +143,10 @@ struct SameSound {
   const char* a;
   const char* b;
 };
+// Names the case in test output.
+void PrintTo(const SameSound& c, std::ostream* os) {
+  *os << '"' << c.a << "\" as \"" << c.b << '"';
+}
 class Spelling : public ::testing::TestWithParam<SameSound> {};
 
 TEST_P(Spelling, SoundsTheSame) {
@@ -164,6 +173,8 @@ struct NoteCase {
   const char* tune;
   int hz;
 };
+// Names the case in test output.
+void PrintTo(const NoteCase& c, std::ostream* os) { *os << '"' << c.tune << '"'; }
 class NotePitch : public ::testing::TestWithParam<NoteCase> {};
 
 TEST_P(NotePitch, OctaveSixDividedAndRoundedHalvesUp) {
@@ -196,6 +207,8 @@ struct BadTune {
   const char* tune;
   bool playsFirst;  // a valid note before the fault is already queued
 };
+// Names the case in test output.
+void PrintTo(const BadTune& c, std::ostream* os) { *os << '"' << c.tune << '"'; }
 class TuneError : public ::testing::TestWithParam<BadTune> {};
 
 TEST_P(TuneError, IsAnIllegalFunctionCall) {
