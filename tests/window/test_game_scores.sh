@@ -66,11 +66,13 @@ keys Return
 wait_for '[ "$(lit_pixels "$shot" 256 8 24 184)" -gt 200 ]' "no champion's question again"
 expect_scores "32000 32000" 32000 32000 "level 6 again"
 
-# Any key but Y at the second question hands back to the front end (the
-# window may be gone before the last key's release reaches it).
-keys x x 2>/dev/null || true
-for i in $(seq 40); do
+# Any key but Y at the second question hands back to the front end. A key
+# that arrives before a question waits is not its answer, so keep answering
+# until the hand-over (the window may be gone before a key reaches it).
+keys x 2>/dev/null || true
+for i in $(seq 80); do
   [ "$(basename "$(readlink "/proc/$GAME_PID/exe" 2>/dev/null)")" = VTR1 ] && break
+  [ $((i % 4)) -eq 0 ] && { keys x 2>/dev/null || true; }
   sleep 0.25
 done
 [ "$(basename "$(readlink "/proc/$GAME_PID/exe" 2>/dev/null)")" = VTR1 ] ||
