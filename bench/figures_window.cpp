@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "bench/forwarding_platform.h"
 #include "platform/sdl/sdl_library.h"
 #include "platform/sdl/sdl_platform.h"
 #include "services/program_host.h"
@@ -66,30 +67,16 @@ void PushKeyEvent(Uint32 type, SdlKey key, uint32_t windowId) {
 }  // namespace
 
 // Passes everything to the SDL platform and watches the pictures go by.
-class WindowRun::Watcher final : public Platform {
+class WindowRun::Watcher final : public ForwardingPlatform {
  public:
-  Watcher(Platform& inner, WindowRun& run) : inner_(inner), run_(run) {}
+  Watcher(Platform& inner, WindowRun& run) : ForwardingPlatform(inner), run_(run) {}
 
-  int64_t MonotonicMicros() override { return inner_.MonotonicMicros(); }
-  void WaitUntil(int64_t micros) override { inner_.WaitUntil(micros); }
-  int64_t PacingGranularityMicros() const override { return inner_.PacingGranularityMicros(); }
-  LocalTime LocalClock() override { return inner_.LocalClock(); }
-  void PollEvents(std::vector<InputEvent>& out) override { inner_.PollEvents(out); }
-  KeyModifiers InitialLockState() override { return inner_.InitialLockState(); }
   void Present(const Frame& frame) override {
-    inner_.Present(frame);
+    ForwardingPlatform::Present(frame);
     run_.Record(frame, run_.runtime_ != nullptr ? run_.runtime_->clock().Now() : 0);
   }
-  bool DisplayVisible() override { return inner_.DisplayVisible(); }
-  bool StartAudio(AudioSource* source) override { return inner_.StartAudio(source); }
-  void StopAudio() override { inner_.StopAudio(); }
-  int AudioSampleRate() const override { return inner_.AudioSampleRate(); }
-  JoystickSample SampleJoystick(int index) override { return inner_.SampleJoystick(index); }
-  std::string ProgramDirectory() override { return inner_.ProgramDirectory(); }
-  void ReplaceProcess(const std::string& path) override { inner_.ReplaceProcess(path); }
 
  private:
-  Platform& inner_;
   WindowRun& run_;
 };
 

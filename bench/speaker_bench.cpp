@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/forwarding_platform.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/sdl/sdl_library.h"
 #include "platform/sdl/sdl_platform.h"
@@ -25,30 +26,21 @@ constexpr double kRate = 48000.0;
 constexpr double kLoud = 0.05;  // a sounding square never stays below this for long
 
 // Passes everything to the real platform and keeps a copy of the stream.
-class TappedPlatform : public Platform, private AudioSource {
+class TappedPlatform : public ForwardingPlatform, private AudioSource {
  public:
-  explicit TappedPlatform(Platform& inner) : inner_(inner) { stream_.resize(60 * 48000); }
+  explicit TappedPlatform(Platform& inner) : ForwardingPlatform(inner) {
+    stream_.resize(60 * 48000);
+  }
 
   // The samples rendered so far.
   std::vector<float> Stream() const {
     return {stream_.begin(), stream_.begin() + static_cast<long>(written_.load())};
   }
 
-  int64_t MonotonicMicros() override { return inner_.MonotonicMicros(); }
-  void WaitUntil(int64_t micros) override { inner_.WaitUntil(micros); }
-  int64_t PacingGranularityMicros() const override { return inner_.PacingGranularityMicros(); }
-  LocalTime LocalClock() override { return inner_.LocalClock(); }
-  void PollEvents(std::vector<InputEvent>& out) override { inner_.PollEvents(out); }
-  void Present(const Frame& frame) override { inner_.Present(frame); }
   bool StartAudio(AudioSource* source) override {
     source_ = source;
-    return inner_.StartAudio(this);
+    return inner().StartAudio(this);
   }
-  void StopAudio() override { inner_.StopAudio(); }
-  int AudioSampleRate() const override { return inner_.AudioSampleRate(); }
-  JoystickSample SampleJoystick(int index) override { return inner_.SampleJoystick(index); }
-  std::string ProgramDirectory() override { return inner_.ProgramDirectory(); }
-  void ReplaceProcess(const std::string& path) override { inner_.ReplaceProcess(path); }
 
  private:
   void Render(float* mono, int frames, double firstSampleMicros) override {
@@ -59,7 +51,6 @@ class TappedPlatform : public Platform, private AudioSource {
     written_.store(at + n, std::memory_order_release);
   }
 
-  Platform& inner_;
   AudioSource* source_ = nullptr;
   std::vector<float> stream_;
   std::atomic<size_t> written_{0};

@@ -15,6 +15,7 @@
 namespace {
 
 using namespace vextron;
+using fuzzing::BuiltFile;
 using fuzzing::KeyEvent;
 using fuzzing::TextEvent;
 
@@ -22,13 +23,6 @@ constexpr int64_t kKeyStart = 1'000'000;
 constexpr int64_t kKeyStep = 100'000;
 constexpr size_t kMaxKeys = 200;
 constexpr int64_t kRunAfterKeys = 5'000'000;
-
-std::string BuiltFile(const char* name) {
-  std::ifstream in(std::filesystem::path(VEXTRON_BINARY_DIR) / name, std::ios::binary);
-  std::string bytes(std::istreambuf_iterator<char>(in), {});
-  if (bytes.empty()) std::abort();  // build the sprite_file and score_files targets
-  return bytes;
-}
 
 void ScriptKeys(fuzzing::FuzzPlatform& platform, std::string_view keys) {
   int64_t at = kKeyStart;
@@ -65,11 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::WriteInput(kSpriteFileName, sprites);
   for (int mode = 1; mode <= 3; ++mode) fuzzing::WriteInput(ScoreFileName(mode).c_str(), scores);
   // The game, for the hand-over.
-  std::filesystem::create_directory("bin");
-  fuzzing::WriteInput("bin/VTR", "#!/bin/sh\n");
-  std::filesystem::permissions("bin/VTR", std::filesystem::perms::owner_exec,
-                               std::filesystem::perm_options::add);
-  session.platform.SetProgramDirectory("bin");
+  fuzzing::InstallStandIn(session.platform, "VTR");
   const std::vector<std::string> names = fuzzing::DirectoryNames();
   ScriptKeys(session.platform, input);
 

@@ -18,6 +18,7 @@
 namespace {
 
 using namespace vextron;
+using fuzzing::BuiltFile;
 using fuzzing::KeyEvent;
 using fuzzing::TextEvent;
 
@@ -26,13 +27,6 @@ constexpr int64_t kKeyStart = 1'000'000;  // typed while the game loads
 constexpr int64_t kKeyStep = 30'000;
 constexpr size_t kMaxKeys = 120;
 constexpr int64_t kPlayAfterKeys = 8'000'000;
-
-std::string BuiltFile(const char* name) {
-  std::ifstream in(std::filesystem::path(VEXTRON_BINARY_DIR) / name, std::ios::binary);
-  std::string bytes(std::istreambuf_iterator<char>(in), {});
-  if (bytes.empty()) std::abort();  // build the sprite_file and score_files targets
-  return bytes;
-}
 
 // The piece of text up to and including the first end byte; none without one.
 std::optional<std::string_view> TakePiece(std::string_view& input) {
@@ -85,11 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::WriteInput(kSettingsFileName, settings);
   for (int mode = 1; mode <= 3; ++mode) fuzzing::WriteInput(ScoreFileName(mode).c_str(), scores);
   // The front end, for the hand-back.
-  std::filesystem::create_directory("bin");
-  fuzzing::WriteInput("bin/VTR1", "#!/bin/sh\n");
-  std::filesystem::permissions("bin/VTR1", std::filesystem::perms::owner_exec,
-                               std::filesystem::perm_options::add);
-  session.platform.SetProgramDirectory("bin");
+  fuzzing::InstallStandIn(session.platform, "VTR1");
   const std::vector<std::string> names = fuzzing::DirectoryNames();
   ScriptKeys(session.platform, input);
 

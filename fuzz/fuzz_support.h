@@ -13,6 +13,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -94,6 +95,24 @@ struct FuzzSession {
   FuzzPlatform platform;
   std::unique_ptr<Runtime> runtime;
 };
+
+// A file the build made (the sprite file, first score files), whole.
+inline std::string BuiltFile(const char* name) {
+  std::ifstream in(std::filesystem::path(VEXTRON_BINARY_DIR) / name, std::ios::binary);
+  std::string bytes(std::istreambuf_iterator<char>(in), {});
+  if (bytes.empty()) std::abort();  // build the sprite_file and score_files targets
+  return bytes;
+}
+
+// A stand-in for the other program, in bin/, where chaining looks for it.
+inline void InstallStandIn(HeadlessPlatform& platform, const char* program) {
+  std::filesystem::create_directory("bin");
+  const std::string path = std::string("bin/") + program;
+  WriteInput(path.c_str(), "#!/bin/sh\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add);
+  platform.SetProgramDirectory("bin");
+}
 
 // One key going down, and one typed character, as the platform delivers them.
 inline InputEvent KeyEvent(Key key) {

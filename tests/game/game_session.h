@@ -9,34 +9,24 @@
 #include <string_view>
 #include <vector>
 
+#include "datafiles/settings_file.h"
 #include "game/game.h"
 #include "tests/support/test_support.h"
 
 namespace vextron::testing {
 
-struct SettingsChoice {
-  int horizontalShift = 44;
-  int monitorColor = 1;
-  int controlMode = 1;
-  int soundOn = 1;
-  int recordScores = 0;
-  int startLevel = 1;
-  int scoreSlot = 0;
-  std::string playerName;
-};
+// What the front end hands over; the test writes its bytes independently of
+// the settings writer.
+using SettingsChoice = Settings;
 
 inline std::string SettingsBytes(const SettingsChoice& c) {
   return SettingsFileBytes(c.horizontalShift, c.monitorColor, c.controlMode, c.soundOn,
                            c.recordScores, c.startLevel, c.scoreSlot, c.playerName);
 }
 
-// One score file in its exact bytes: nine slot lines, six level lines, the end byte.
-struct ScoreFileContents {
-  std::array<std::string, 10> slotName;
-  std::array<std::array<int, 7>, 10> slotBest{};
-  std::array<std::string, 7> levelHighName;
-  std::array<int, 7> levelHighScore{};
-};
+// One score file's records; ScoreFileBytes gives its exact bytes (nine slot
+// lines, six level lines, the end byte) without the score file writer.
+using ScoreFileContents = ScoreRecords;
 
 inline std::string ScoreField(int n) {
   std::string text = (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n);

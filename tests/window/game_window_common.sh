@@ -28,24 +28,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts a private Xvfb.
-start_display() {
-  # Xvfb picks a free display itself and tells us which, so tests never race
-  # for a number.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK_DIR/display" \
-    >"$WORK_DIR/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  local i
-  for i in $(seq 100); do
-    if [ -s "$WORK_DIR/display" ]; then
-      export DISPLAY=":$(head -n1 "$WORK_DIR/display")"
-      xdpyinfo >/dev/null 2>&1 && return 0
-    fi
-    kill -0 "$XVFB_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  fail "no X display could be started"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/private_display.sh"
+start_display() { start_private_display "$WORK_DIR" || fail "no X display could be started"; }
 
 # The data files of the build, and the settings file the front end would write:
 # shift, monitor, control mode, sound, record, level, slot, name.

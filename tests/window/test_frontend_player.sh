@@ -37,17 +37,9 @@ for file in VTR1 VTR VEXTRON.DAT SCORES1.VEX SCORES2.VEX SCORES3.VEX; do
   [ -e "$build/$file" ] || fail "no $file in $build (build the programs and the data files)"
 done
 
-# Xvfb picks a free display itself and tells us which.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.txt" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  if [ -s "$work/display" ]; then
-    export DISPLAY=":$(head -n1 "$work/display")"
-    xdpyinfo >/dev/null 2>&1 && break
-  fi
-  sleep 0.1
-done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+source "$(dirname "$0")/private_display.sh"
+start_private_display "$work" || fail "Xvfb did not start"
+xvfb_pid=$XVFB_PID
 
 cp "$build"/VEXTRON.DAT "$build"/SCORES1.VEX "$build"/SCORES2.VEX "$build"/SCORES3.VEX "$work/"
 (cd "$work" && SDL_AUDIODRIVER=dummy exec "$build/VTR1" >"$work/out.txt" 2>"$work/err.txt") &

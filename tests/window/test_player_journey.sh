@@ -227,19 +227,7 @@ await_game_over() {
 # Where the journey is, for the log of a run that fails or takes long.
 step() { echo "[${SECONDS}s] $*"; }
 
-# Xvfb picks a free display itself and tells us which: a display number
-# chosen from the lock files can be taken by a test starting beside us.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK_DIR/display" \
-  2>"$WORK_DIR/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 100); do
-  if [ -s "$WORK_DIR/display" ]; then
-    export DISPLAY=":$(head -n1 "$WORK_DIR/display")"
-    xdpyinfo >/dev/null 2>&1 && break
-  fi
-  sleep 0.1
-done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+start_display
 (SDL_AUDIODRIVER=dummy exec "$BUILD_DIR/vextron" >"$WORK_DIR/journey.log" 2>&1) &
 GAME_PID=$!
 GAME_WINDOW=$(timeout 20 xdotool search --sync --name '^VTR1$' | head -n1) || fail "no VTR1 window"

@@ -28,18 +28,10 @@ for tool in Xvfb xdotool xwininfo xdpyinfo import convert identify; do
 done
 [ -x "$probe" ] || fail "no probe at $probe (build the window_probe target)"
 
-# Xvfb picks a free display itself and tells us which.
+source "$(dirname "${BASH_SOURCE[0]}")/private_display.sh"
 start_display() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.txt" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    if [ -s "$work/display" ]; then
-      export DISPLAY=":$(head -n1 "$work/display")"
-      if xdpyinfo >/dev/null 2>&1; then return 0; fi
-    fi
-    sleep 0.1
-  done
-  fail "Xvfb did not start: $(cat "$work/xvfb.txt")"
+  start_private_display "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  xvfb_pid=$XVFB_PID
 }
 
 # Starts the probe in the work directory with the real X11 video driver.
