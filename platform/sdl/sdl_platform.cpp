@@ -30,6 +30,9 @@ bool WaitPolls(const char* videoDriver) {
 // own signal is cut into pieces this long.
 constexpr int kJoystickPumpMillis = 4;
 
+// How many one-millisecond looks follow a wake that found the queue empty.
+constexpr int kRechecksAfterAnEmptyWake = 100;
+
 }  // namespace
 
 SdlPlatform::SdlPlatform(const Options& options)
@@ -69,8 +72,9 @@ void SdlPlatform::WaitAndPump(int timeoutMillis) {
 void SdlPlatform::WaitForSignal(int timeoutMillis) {
   if (SDL_NumJoysticks() > 0) timeoutMillis = std::min(timeoutMillis, kJoystickPumpMillis);
   // SDL tells the watcher just before the event enters the queue: a wake
-  // that finds nothing looks again a moment later.
-  if (recheckSoon_) timeoutMillis = std::min(timeoutMillis, 1);
+  // that finds nothing keeps looking every millisecond for a while, since
+  // the sending thread may be held up between the two.
+  if (rechecksLeft_ > 0) timeoutMillis = std::min(timeoutMillis, 1);
   bool woken = false;
   {
     std::unique_lock lock(signalMutex_);
@@ -87,7 +91,13 @@ void SdlPlatform::WaitForSignal(int timeoutMillis) {
     HandleEvent(event);
     ++handled;
   }
-  recheckSoon_ = woken && handled == 0;
+  if (handled > 0) {
+    rechecksLeft_ = 0;
+  } else if (woken) {
+    rechecksLeft_ = kRechecksAfterAnEmptyWake;
+  } else if (rechecksLeft_ > 0) {
+    --rechecksLeft_;
+  }
 }
 
 int SdlPlatform::OnEventQueued(void* self, SDL_Event* event) {

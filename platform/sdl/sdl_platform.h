@@ -96,7 +96,7 @@ class SdlPlatform final : public Platform {
   std::mutex signalMutex_;
   std::condition_variable signal_;
   bool signalled_ = false;    // an event was queued since the last wait
-  bool recheckSoon_ = false;  // woken, but the event was not in the queue yet
+  int rechecksLeft_ = 0;  // woken, but the event was not in the queue yet
 
   std::mutex inputMutex_;
   std::condition_variable quitSignal_;  // ends a WaitUntil when the window closes

@@ -147,9 +147,10 @@ TEST(SdlPlatform, ALongWaitForEventsEndsWhenAKeyOrAPictureArrives) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
       c.send();
     });
-    // A wake may come a moment before its event is in the queue.
+    // A wake may come a while before its event is in the queue (the sender
+    // can be held up in between): a few short pumps then, never a long one.
     bool arrived = false;
-    for (int pump = 0; pump < 3 && !arrived; ++pump) {
+    for (int pump = 0; pump < 200 && !arrived; ++pump) {
       sdl.platform.WaitAndPump(30'000);
       arrived = c.arrived();
     }

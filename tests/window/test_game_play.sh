@@ -29,11 +29,15 @@ screenshot prompt
 [ "$(pixel "$shot" 301 156)" = AA00AA ] || fail "no thermometer bulb"
 [ "$(ship_left "$shot")" = -1 ] || fail "the ship shows before the first pass"
 
-# The starting score, and at once a few taps of Left: the ship speeds up
-# leftwards and coasts into the left bound, where at level 1 no target can hit
-# it. A ship lost on the way is replaced at the same place and coasts on.
+# The starting score; once the ship is in play, a few taps of Left: the ship
+# speeds up leftwards and coasts into the left bound, where at level 1 no
+# target can hit it. A ship lost on the way is replaced at the same place and
+# coasts on. (Keys pressed before the first pass go to the keyboard buffer, as
+# the controls are not yet on.)
 type_text 1000
-keys Return Left Left Left Left
+keys Return
+ship_now
+keys Left Left Left Left
 # The playfield in play. The strip between the two left frame lines shows the
 # background: black unless a ship's explosion flashes it; such a picture is
 # taken again.
