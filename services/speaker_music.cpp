@@ -15,7 +15,7 @@ constexpr int kTopOctave[12] = {4186, 4435, 4699, 4978, 5274, 5588,
                                 5920, 6272, 6645, 7040, 7459, 7902};
 // Semitone of A to G within the octave.
 constexpr int kLetterSemitone[7] = {9, 11, 0, 2, 4, 5, 7};
-// A quarter note at tempo 1 lasts this many slices (a minute is 34952 slices).
+// A whole note at tempo 1 (four quarters of about a minute each) lasts this many slices.
 constexpr int kLengthSlices = 139776;
 constexpr int kMaxElementSlices = 65535;
 
