@@ -18,7 +18,7 @@ void SkipBlanks(std::string_view data, size_t& position) {
   while (position < data.size() && data[position] == ' ') ++position;
 }
 
-// A line end: CR with an optional LF, or a lone LF.
+// A line end: CR with an optional LF, or a lone LF (files edited on Linux).
 bool ConsumeLineEnd(std::string_view data, size_t& position) {
   if (position >= data.size()) return false;
   if (data[position] == '\n') {

@@ -72,7 +72,7 @@ void Speaker::Queue(int divisor, int slices, bool foreground) {
       clock_.SpendUntil(static_cast<int64_t>(std::ceil(first)));
     }
   }
-  // Read again: a Ctrl-Break during the wait may have flushed the queue.
+  // The wait moved the clock: take the time and the last end afresh.
   const double now = static_cast<double>(clock_.Now());
   const std::optional<double> last = timeline_.LastEnd();
   const double start = last && *last > now ? *last : now;
