@@ -132,8 +132,10 @@ void Game::JoystickControl() {
   joystick.EnableTriggers();
 
   if (s_.controlMode == 3) {
-    // The position follows the stick, with one pixel of jitter even at rest.
-    s_.shipX = 4 * joystick.ReadStick(0) + RandomInt(0, 1);
+    // The position follows the stick, with one pixel of jitter even at rest;
+    // the stick is read before the draw, whatever order the compiler picks.
+    const int reading = joystick.ReadStick(0);
+    s_.shipX = 4 * reading + RandomInt(0, 1);
   } else {
     s_.stickValue = 3 * joystick.ReadStick(0);
     s_.shipX = s_.shipX + MomentumChange(s_.stickValue);
