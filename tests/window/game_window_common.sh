@@ -104,14 +104,29 @@ slot_line() {
 }
 level_line() { printf '"%-20s%s"\r\n' "$1" "$(score_field "$2")"; }
 
-# Where the ship is now. A picture can be shown between the ship's erase and
-# its redraw within a pass; such a picture is taken again.
-ship_now() {
+# Text across row $2 (1-based) of a picture: more lit pixels than sprites or
+# shot lines crossing the row can light.
+row_has_text() { [ "$(lit_pixels "$1" 288 8 8 $((($2 - 1) * 8)))" -gt 150 ]; }
+
+# The play-again question on row 10.
+game_over_shown() { row_has_text "$1" 10; }
+
+# Where the ship is now, in SHIP_X and SHIP_PICTURE; status 2 when the game is
+# over instead. A picture can be shown between the ship's erase and its redraw
+# within a pass; such a picture is taken again.
+ship_or_over() {
   local i x
   for i in $(seq 10); do
     SHIP_PICTURE=$(picture)
     x=$(ship_left "$SHIP_PICTURE")
     [ "$x" -ge 0 ] && { SHIP_X=$x; return 0; }
+    game_over_shown "$SHIP_PICTURE" && return 2
   done
   fail "no ship on its line in ten pictures"
 }
+
+# Where the ship is now, while the game goes on.
+ship_now() { ship_or_over || fail "the game ended while the ship was looked for"; }
+
+# True while the process started as GAME_PID runs the program named $1.
+program_is() { [ "$(basename "$(readlink "/proc/$GAME_PID/exe" 2>/dev/null)")" = "$1" ]; }

@@ -32,21 +32,6 @@ screenshot prompt
 # The strip between the two left frame lines shows the background: black
 # unless a ship's explosion flashes it; such a picture is taken again.
 calm() { [ "$(pixel "$1" 1 100)" = 000000 ]; }
-# The play-again question on row 10.
-over() { [ "$(lit_pixels "$1" 288 8 8 72)" -gt 150 ]; }
-
-# Like ship_now, but a game over ends the look too (status 2).
-ship_or_over() {
-  local i x
-  for i in $(seq 10); do
-    SHIP_PICTURE=$(picture)
-    x=$(ship_left "$SHIP_PICTURE")
-    [ "$x" -ge 0 ] && { SHIP_X=$x; return 0; }
-    over "$SHIP_PICTURE" && return 2
-  done
-  fail "no ship on its line in ten pictures"
-}
-
 # Waits until the ship rests (two calm pictures half a second apart show it in
 # the same place) where `$1` (a test of SHIP_X) holds: status 0; 1 if it never
 # does, 2 when the game is over first.
@@ -107,7 +92,7 @@ await_row() {
   local i
   for i in $(seq 40); do
     shot=$(picture)
-    [ "$(lit_pixels "$shot" 288 8 8 $((($1 - 1) * 8)))" -gt 150 ] && return 0
+    row_has_text "$shot" "$1" && return 0
     sleep 0.5
   done
   return 1

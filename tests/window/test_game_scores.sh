@@ -71,11 +71,11 @@ expect_scores "32000 32000" 32000 32000 "level 6 again"
 # until the hand-over (the window may be gone before a key reaches it).
 keys x 2>/dev/null || true
 for i in $(seq 80); do
-  [ "$(basename "$(readlink "/proc/$GAME_PID/exe" 2>/dev/null)")" = VTR1 ] && break
+  program_is VTR1 && break
   [ $((i % 4)) -eq 0 ] && { keys x 2>/dev/null || true; }
   sleep 0.25
 done
-[ "$(basename "$(readlink "/proc/$GAME_PID/exe" 2>/dev/null)")" = VTR1 ] ||
+program_is VTR1 ||
   fail "the game did not hand back to the front end"
 screenshot front_end
 echo "PASS"

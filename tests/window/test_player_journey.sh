@@ -303,13 +303,12 @@ answer y
 await_text 11 "   SAME SETUP AND PLAYER - Y or N ?" 5
 # On a heavily loaded machine a key sent to the window can go missing: answer
 # again while the game is still the program (it hands back at the first n).
-running() { [ "$(basename "$(readlink "/proc/$GAME_PID/exe" 2>/dev/null)")" = "$1" ]; }
 for i in $(seq 60); do
-  running VTR || break
+  program_is VTR || break
   xdotool key --window "$GAME_WINDOW" n 2>/dev/null || true
   sleep 1
 done
-running VTR1 || fail "the game did not hand back to the front end"
+program_is VTR1 || fail "the game did not hand back to the front end"
 GAME_WINDOW=$(timeout 60 xdotool search --sync --name '^VTR1$' | head -n1) ||
   fail "the front end did not come back"
 kill -0 "$GAME_PID" 2>/dev/null || fail "the front end is not in the launcher's process"
