@@ -30,8 +30,9 @@ bool WaitPolls(const char* videoDriver) {
 // own signal is cut into pieces this long.
 constexpr int kJoystickPumpMillis = 4;
 
-// How many one-millisecond looks follow a wake that found the queue empty.
-constexpr int kRechecksAfterAnEmptyWake = 100;
+// An announced event that has not reached the queue after this long never
+// will (SDL drops a few kinds, such as superseded window sizes).
+constexpr std::chrono::seconds kLongestWaitForAnnounced{2};
 
 }  // namespace
 
@@ -42,7 +43,12 @@ SdlPlatform::SdlPlatform(const Options& options)
       audio_(std::make_unique<SdlAudio>()),
       wakeEventType_(SDL_RegisterEvents(1)),
       blockingWait_(!WaitPolls(SDL_GetCurrentVideoDriver())) {
-  if (!blockingWait_) SDL_AddEventWatch(&SdlPlatform::OnEventQueued, this);
+  if (!blockingWait_) {
+    SDL_AddEventWatch(&SdlPlatform::OnEventQueued, this);
+    // What the window queued before the watch counts as announced.
+    announced_ =
+        std::max(0, SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT));
+  }
   SDL_StartTextInput();
   SDL_PumpEvents();
   modState_ = static_cast<uint16_t>(SDL_GetModState());
@@ -71,42 +77,45 @@ void SdlPlatform::WaitAndPump(int timeoutMillis) {
 
 void SdlPlatform::WaitForSignal(int timeoutMillis) {
   if (SDL_NumJoysticks() > 0) timeoutMillis = std::min(timeoutMillis, kJoystickPumpMillis);
-  // SDL tells the watcher just before the event enters the queue: a wake
-  // that finds nothing keeps looking every millisecond for a while, since
-  // the sending thread may be held up between the two.
-  if (rechecksLeft_ > 0) timeoutMillis = std::min(timeoutMillis, 1);
-  bool woken = false;
   {
     std::unique_lock lock(signalMutex_);
+    const uint64_t announcedBefore = announced_;
+    if (announcedBefore > taken_) {
+      // SDL announces an event just before it enters the queue, and the
+      // sending thread can be held up in between: look again shortly.
+      const auto now = std::chrono::steady_clock::now();
+      if (!overdueSince_ || taken_ != takenWhenOverdue_) {
+        overdueSince_ = now;
+        takenWhenOverdue_ = taken_;
+      } else if (now - *overdueSince_ > kLongestWaitForAnnounced) {
+        taken_ = announcedBefore;  // dropped by SDL after it was announced
+      }
+      timeoutMillis = std::min(timeoutMillis, 1);
+    } else {
+      overdueSince_.reset();
+    }
     if (timeoutMillis > 0) {
       signal_.wait_for(lock, std::chrono::milliseconds(timeoutMillis),
-                       [this] { return signalled_; });
+                       [&] { return announced_ > announcedBefore; });
     }
-    woken = signalled_;
-    signalled_ = false;
   }
-  int handled = 0;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     HandleEvent(event);
-    ++handled;
+    ++taken_;
   }
-  if (handled > 0) {
-    rechecksLeft_ = 0;
-  } else if (woken) {
-    rechecksLeft_ = kRechecksAfterAnEmptyWake;
-  } else if (rechecksLeft_ > 0) {
-    --rechecksLeft_;
-  }
+  std::lock_guard lock(signalMutex_);
+  // Events SDL queued without announcing them do not count.
+  taken_ = std::min(taken_, announced_);
 }
 
 int SdlPlatform::OnEventQueued(void* self, SDL_Event* event) {
-  // Every poll queues a sentinel of its own: no news.
+  // Every poll queues a sentinel of its own, which the poll never returns.
   if (event->type == SDL_POLLSENTINEL) return 0;
   auto* platform = static_cast<SdlPlatform*>(self);
   {
     std::lock_guard lock(platform->signalMutex_);
-    platform->signalled_ = true;
+    ++platform->announced_;
   }
   platform->signal_.notify_one();
   return 0;

@@ -9,10 +9,12 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,8 +97,11 @@ class SdlPlatform final : public Platform {
   bool blockingWait_ = true;  // SDL_WaitEventTimeout sleeps until an event
   std::mutex signalMutex_;
   std::condition_variable signal_;
-  bool signalled_ = false;    // an event was queued since the last wait
-  int rechecksLeft_ = 0;  // woken, but the event was not in the queue yet
+  uint64_t announced_ = 0;  // events SDL told the watcher of
+  uint64_t taken_ = 0;      // of those, taken from the queue (main thread)
+  // Since when announced events have been missing, and how many were taken then.
+  std::optional<std::chrono::steady_clock::time_point> overdueSince_;
+  uint64_t takenWhenOverdue_ = 0;
 
   std::mutex inputMutex_;
   std::condition_variable quitSignal_;  // ends a WaitUntil when the window closes

@@ -125,39 +125,71 @@ TEST(SdlPlatform, ALongWaitForEventsEndsWhenAKeyOrAPictureArrives) {
   testing::TempWorkDir dir(false);
   testing::SdlSession sdl;
   sdl.Input();
+  SDL_Event key = KeyDown(SDL_SCANCODE_F9, SDLK_F9);
+  const auto keyArrived = [&] { return !sdl.Input().empty(); };
   struct Case {
     const char* what;
-    std::function<void()> send;
+    std::function<void()> before;  // on this thread, before the wait
+    std::function<void()> send;    // on another thread, 20 ms into it
     std::function<bool()> arrived;
   };
   const std::vector<Case> cases = {
-      {"key",
+      {"key", [] {}, [&] { SDL_PushEvent(&key); }, keyArrived},
+      // What the platform sees when the sending thread is held up between
+      // SDL's announcement of the key and its entry in the queue.
+      {"key held up on its way",
        [&] {
-         SDL_Event key = KeyDown(SDL_SCANCODE_F9, SDLK_F9);
          SDL_PushEvent(&key);
+         SDL_FlushEvent(SDL_KEYDOWN);
        },
-       [&] { return !sdl.Input().empty(); }},
-      {"picture", [&] { sdl.platform.Present(Picture(0x55FF55)); },
+       [&] {
+         std::this_thread::sleep_for(std::chrono::milliseconds(400));
+         SDL_PeepEvents(&key, 1, SDL_ADDEVENT, 0, 0);
+       },
+       keyArrived},
+      {"picture", [] {}, [&] { sdl.platform.Present(Picture(0x55FF55)); },
        [&] { return !sdl.platform.SavePicture().empty(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    c.before();
     const int64_t start = sdl.platform.MonotonicMicros();
+    const auto elapsed = [&] { return sdl.platform.MonotonicMicros() - start; };
     std::thread sender([&] {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
       c.send();
     });
-    // A wake may come a while before its event is in the queue (the sender
-    // can be held up in between): a few short pumps then, never a long one.
     bool arrived = false;
-    for (int pump = 0; pump < 200 && !arrived; ++pump) {
+    while (!arrived && elapsed() < 10'000'000) {
       sdl.platform.WaitAndPump(30'000);
       arrived = c.arrived();
     }
     sender.join();
     EXPECT_TRUE(arrived);
-    EXPECT_LT(sdl.platform.MonotonicMicros() - start, 10'000'000) << "slept through it";
+    EXPECT_LT(elapsed(), 10'000'000) << "slept through it";
   }
+}
+
+// An event SDL takes back after announcing it (it drops superseded window
+// sizes, say) must not keep the platform looking for it.
+TEST(SdlPlatform, AnEventTakenBackIsNotAwaitedForever) {
+  testing::SdlSession sdl;
+  sdl.Input();
+  SDL_Event key = KeyDown(SDL_SCANCODE_F9, SDLK_F9);
+  SDL_PushEvent(&key);
+  SDL_FlushEvent(SDL_KEYDOWN);
+  // Looked for a while: afterwards a wait is a wait again, not a look every
+  // millisecond.
+  const int64_t start = sdl.platform.MonotonicMicros();
+  while (sdl.platform.MonotonicMicros() - start < 3'000'000) sdl.platform.WaitAndPump(100);
+  int pumps = 0;
+  const int64_t after = sdl.platform.MonotonicMicros();
+  while (sdl.platform.MonotonicMicros() - after < 1'000'000) {
+    sdl.platform.WaitAndPump(100);
+    ++pumps;
+  }
+  EXPECT_LE(pumps, 20);
+  EXPECT_TRUE(sdl.Input().empty());
 }
 
 TEST(SdlPlatform, MinimisedWindowIsNotVisible) {
