@@ -130,6 +130,8 @@ TEST(SaveScores, AKilledSaveLeavesTheOldFileOrTheNewOneWhole) {
   std::mt19937 random(7);
   int lastHigh = 0;
   int interrupted = 0;
+  // Kills come a few saves in at most; a machine slow to get there gets later ones.
+  int killSpanMicros = 3000;
   for (int round = 0; round < 200; ++round) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -151,7 +153,7 @@ TEST(SaveScores, AKilledSaveLeavesTheOldFileOrTheNewOneWhole) {
       }
       _exit(0);
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 3000));
+    std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % killSpanMicros));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
@@ -165,6 +167,7 @@ TEST(SaveScores, AKilledSaveLeavesTheOldFileOrTheNewOneWhole) {
         std::filesystem::remove(entry.path());
       }
     }
+    if (lastHigh == 0 && interrupted == 0 && killSpanMicros < 1'000'000) killSpanMicros *= 2;
   }
   RecordProperty("interrupted_saves", interrupted);
   EXPECT_GT(interrupted, 0) << "no kill landed inside a save";
