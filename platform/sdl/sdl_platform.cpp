@@ -84,9 +84,8 @@ void SdlPlatform::WaitForSignal(int timeoutMillis) {
       // SDL announces an event just before it enters the queue, and the
       // sending thread can be held up in between: look again shortly.
       const auto now = std::chrono::steady_clock::now();
-      if (!overdueSince_ || taken_ != takenWhenOverdue_) {
+      if (!overdueSince_) {
         overdueSince_ = now;
-        takenWhenOverdue_ = taken_;
       } else if (now - *overdueSince_ > kLongestWaitForAnnounced) {
         taken_ = announcedBefore;  // dropped by SDL after it was announced
       }
@@ -103,6 +102,7 @@ void SdlPlatform::WaitForSignal(int timeoutMillis) {
   while (SDL_PollEvent(&event) != 0) {
     HandleEvent(event);
     ++taken_;
+    overdueSince_.reset();  // the queue moves: give what is missing its full time
   }
   std::lock_guard lock(signalMutex_);
   // Events SDL queued without announcing them do not count.

@@ -99,9 +99,8 @@ class SdlPlatform final : public Platform {
   std::condition_variable signal_;
   uint64_t announced_ = 0;  // events SDL told the watcher of
   uint64_t taken_ = 0;      // of those, taken from the queue (main thread)
-  // Since when announced events have been missing, and how many were taken then.
+  // Since when announced events have been missing with none taken.
   std::optional<std::chrono::steady_clock::time_point> overdueSince_;
-  uint64_t takenWhenOverdue_ = 0;
 
   std::mutex inputMutex_;
   std::condition_variable quitSignal_;  // ends a WaitUntil when the window closes

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "tests/support/test_support.h"
 
@@ -17,11 +16,7 @@ using testing::TempWorkDir;
 class Installation {
  public:
   Installation() : directory_(false) {
-    for (const char* name : {"vtr", "vtr1"}) {
-      std::ofstream(directory_.path() / name) << "#!/bin/sh\n";
-      std::filesystem::permissions(directory_.path() / name, std::filesystem::perms::owner_exec,
-                                   std::filesystem::perm_options::add);
-    }
+    for (const char* name : {"vtr", "vtr1"}) directory_.WriteProgram(name);
     std::filesystem::create_directory(directory_.path() / "vtr2");
   }
   std::string path() const { return directory_.path().string(); }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "services/costs.h"
 #include "tests/support/test_support.h"
@@ -112,14 +111,8 @@ TEST(Pacing, PicturesComeAtMostOncePerRefreshYetAPictureBeforeAWaitIsShown) {
 
 TEST(Endings, EndChainQuitAndErrorsGiveTheirOutcomes) {
   TempWorkDir dir(false);
-  {
-    std::ofstream stub(dir.path() / "vtr");
-    stub << "#!/bin/sh\n";
-    std::ofstream notRunnable(dir.path() / "VTR1");
-    notRunnable << "#!/bin/sh\n";
-  }
-  std::filesystem::permissions(dir.path() / "vtr", std::filesystem::perms::owner_exec,
-                               std::filesystem::perm_options::add);
+  dir.WriteProgram("vtr");
+  dir.WriteFile("VTR1", "#!/bin/sh\n");  // not runnable
   struct Case {
     const char* what;
     std::function<void(Runtime&)> body;
@@ -129,14 +122,14 @@ TEST(Endings, EndChainQuitAndErrorsGiveTheirOutcomes) {
   };
   const Case cases[] = {
       {"end", [](Runtime& rt) { rt.EndProgram(); }, 0, false, ""},
-      {"chain, any case, .EXE optional", [](Runtime& rt) { rt.ChainProgram("Vtr.exe"); }, 0,
-       true, ""},
-      {"chain to a missing program", [](Runtime& rt) { rt.ChainProgram("VTR1.EXE"); }, 1, false,
-       "File not found"},
+      {"chain, any case, .EXE optional", [](Runtime& rt) { rt.ChainProgram("Vtr.exe"); }, 0, true,
+       ""},
+      {"chain to a program that cannot be run", [](Runtime& rt) { rt.ChainProgram("VTR1.EXE"); }, 1,
+       false, "File not found"},
       {"chain with a path", [](Runtime& rt) { rt.ChainProgram("../VTR.EXE"); }, 1, false,
        "Bad file number"},
-      {"a failing service",
-       [](Runtime& rt) { rt.screen().LocateText(26, 1); }, 1, false, "Illegal function call"},
+      {"a failing service", [](Runtime& rt) { rt.screen().LocateText(26, 1); }, 1, false,
+       "Illegal function call"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
