@@ -1,0 +1,87 @@
+// The player's comforts around the programs: window, sound, pause, renderer,
+// scanlines. They come from the command line, the configuration file and
+// the remembered state, and change neither the programs' behaviour nor their
+// files. Plain data and parsing here; the platforms act on them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vextron {
+
+enum class RendererChoice {
+  Automatic,  // a GPU where there is one worth using
+  Gpu,
+  Software,
+};
+
+struct HostOptions {
+  bool fullscreen = false;
+  // The window's size in window units; 0 x 0 with scale 0: the largest whole
+  // multiple of the picture that leaves some of the desktop free.
+  int windowWidth = 0;
+  int windowHeight = 0;
+  int windowScale = 0;  // multiples of the picture at 4:3; used when no size is given
+  int volume = 100;     // 0 .. 100
+  bool muted = false;
+  bool pauseOnFocusLoss = true;
+  RendererChoice renderer = RendererChoice::Automatic;
+  bool scanlines = false;  // darkened alternate output rows
+
+  bool operator==(const HostOptions&) const = default;
+};
+
+constexpr int kMaxVolume = 100;
+constexpr int kMaxWindowScale = 16;
+constexpr int kMaxWindowSide = 16384;
+
+// Sets one option from a key of the configuration file and its value.
+// Returns "" or what is wrong ("unknown key 'colour'"); options are then
+// unchanged.
+std::string ApplyOption(HostOptions& options, std::string_view key, std::string_view value);
+
+// Applies `key = value` lines (blank lines and # comments skipped). Returns
+// one message per refused line, "NAME:LINE: what is wrong; ...".
+std::vector<std::string> ApplyConfigText(HostOptions& options, std::string_view text,
+                                         const std::string& name);
+
+struct CommandLine {
+  bool help = false;
+  std::string error;  // non-empty: refused, nothing else applied
+};
+
+// Applies the command-line options (argv[1] on) over `options`.
+CommandLine ApplyCommandLine(HostOptions& options, const std::vector<std::string>& arguments);
+
+// The command line that gives another program exactly these options.
+std::vector<std::string> OptionArguments(const HostOptions& options);
+
+// The state file's text: the window and the sound as last left.
+std::string RememberedText(const HostOptions& options);
+// Takes only what the state file may set from `text` (silently, it is ours).
+void ApplyRemembered(HostOptions& options, std::string_view text);
+
+// The options part of --help, with the order in which the sources count.
+std::string OptionsHelp();
+
+// ${XDG_CONFIG_HOME:-~/.config}/vextron/vextron.conf and
+// ${XDG_STATE_HOME:-~/.local/state}/vextron/state; "" without a home.
+std::string ConfigFilePath(const char* xdgConfigHome, const char* home);
+std::string StateFilePath(const char* xdgStateHome, const char* home);
+
+struct LoadedOptions {
+  HostOptions options;
+  CommandLine commandLine;
+  std::vector<std::string> messages;  // about the configuration file, for standard error
+};
+
+// Defaults, then the remembered state, then the configuration file, then
+// VEXTRON_RENDERER, then the command line: each later source wins.
+LoadedOptions LoadHostOptions(const std::vector<std::string>& arguments);
+
+// Writes the remembered state (temporary file, then rename). Returns false
+// when it could not.
+bool SaveRemembered(const HostOptions& options);
+
+}  // namespace vextron
