@@ -120,8 +120,9 @@ void PlayLevel(WindowRun& run, benchmark::State& state, int64_t playLength) {
         continue;
       }
       const int64_t pressed = run.Press(key);
+      const int step = direction;  // clang 14 cannot capture a structured binding
       const auto moved = run.WaitForPicture(
-          pressed, [&](const Shown& s) { return MovedFrom(*still, s, direction, width); },
+          pressed, [&](const Shown& s) { return MovedFrom(*still, s, step, width); },
           500 * kMs);
       if (moved) {
         latencies.push_back(static_cast<double>(moved->wallMicros - pressed) / kMs);
