@@ -21,6 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kTemporaryMark = ".tmp-";
+
 std::string Upper(std::string_view text) {
   std::string result(text);
   for (char& c : result) {
@@ -138,7 +140,33 @@ void AppendPrintForm(std::string& out, int n) {
   out += ' ';
 }
 
+// The temporary name of a new version of `target`; the launcher makes its own
+// the same way, so stale ones of both are found alike.
+std::string TemporaryName(const std::string& target, unsigned serial) {
+  return "." + target + kTemporaryMark + std::to_string(::getpid()) + "-" + std::to_string(serial);
+}
+
+bool IsTemporaryName(std::string_view name) {
+  const size_t mark = name.rfind(kTemporaryMark);
+  if (name.size() < 2 || name[0] != '.' || mark == std::string_view::npos || mark < 2) return false;
+  const std::string_view numbers = name.substr(mark + std::strlen(kTemporaryMark));
+  const size_t dash = numbers.find('-');
+  auto digits = [](std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  return dash != std::string_view::npos && digits(numbers.substr(0, dash)) &&
+         digits(numbers.substr(dash + 1));
+}
+
 }  // namespace
+
+void RemoveAbandonedFiles() {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(".", error)) {
+    const std::string name = entry.path().filename().string();
+    if (IsTemporaryName(name) && entry.is_regular_file(error)) fs::remove(entry.path(), error);
+  }
+}
 
 std::string NumberText(int n) {
   std::string text = n < 0 ? "-" : " ";
@@ -199,8 +227,7 @@ void FileTable::OpenTextFile(std::string_view name, FileMode mode, int fileNumbe
     if (replacing && (old.st_mode & 0222) == 0) FailCreate(EACCES, name);
     static std::atomic<unsigned> serial{0};
     for (;;) {
-      file->temporaryPath = "." + file->targetPath + ".tmp-" + std::to_string(::getpid()) + "-" +
-                            std::to_string(serial++);
+      file->temporaryPath = TemporaryName(file->targetPath, serial++);
       file->fd = ::open(file->temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (file->fd >= 0) break;
       if (errno != EEXIST) FailCreate(errno, name);

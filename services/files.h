@@ -64,6 +64,11 @@ class FileTable {
   std::array<std::unique_ptr<OpenFile>, kMaxFileNumber + 1> files_;  // element 0 unused
 };
 
+// Removes the temporary files of writers that were stopped mid-write (named
+// ".NAME.tmp-PID-N"). Only for a program that holds the folder's lock: no
+// other writer can be at work then.
+void RemoveAbandonedFiles();
+
 // An integer in print form without the trailing blank: " 7", "-12".
 std::string NumberText(int n);
 

@@ -9,7 +9,9 @@ namespace {
 constexpr int kErrorReportCounts = 200'000;
 constexpr int kErrorReportPollCounts = 200;
 
-void ShowErrorReport(Runtime& runtime, const std::string& message) {
+}  // namespace
+
+void ShowReport(Runtime& runtime, const std::string& message) {
   Screen& screen = runtime.screen();
   const ScreenState& state = screen.state();
   if (state.cursorColumn != 1) screen.PrintText({}, PrintEnd::NewLine);
@@ -20,8 +22,6 @@ void ShowErrorReport(Runtime& runtime, const std::string& message) {
     runtime.Wait(kErrorReportPollCounts);
   }
 }
-
-}  // namespace
 
 ProgramOutcome RunProgram(Runtime& runtime, const char* name,
                           const std::function<void(Runtime&)>& body) {
@@ -39,7 +39,7 @@ ProgramOutcome RunProgram(Runtime& runtime, const char* name,
       std::fprintf(stderr, "%s: %s (%s)\n", name, error.what(), error.detail().c_str());
     }
     try {
-      ShowErrorReport(runtime, error.what());
+      ShowReport(runtime, error.what());
     } catch (const ProgramExit&) {
       // The window was closed while the report showed.
     } catch (const RuntimeError&) {

@@ -15,6 +15,10 @@ struct ProgramOutcome {
   std::string errorMessage;  // the message of the error report, if any
 };
 
+// Prints the message on a new line of the current screen and keeps it there
+// until a key or for about 10 s (the error report's way).
+void ShowReport(Runtime& runtime, const std::string& message);
+
 // `name` prefixes the error report on standard error ("VTR: File not found").
 ProgramOutcome RunProgram(Runtime& runtime, const char* name,
                           const std::function<void(Runtime&)>& body);

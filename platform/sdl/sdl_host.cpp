@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <thread>
 
 #include "platform/sdl/sdl_library.h"
 #include "platform/sdl/sdl_platform.h"
+#include "services/folder_lock.h"
 #include "services/program_host.h"
 
 namespace vextron {
@@ -16,6 +18,8 @@ namespace {
 
 // The main thread wakes at least this often even without events.
 constexpr int kPumpTimeoutMillis = 1000;
+
+constexpr const char* kAlreadyRunning = "VEXTRON is already running here.";
 
 ProgramOutcome RunInWindow(const char* title, const std::function<void(Runtime&)>& program) {
   SdlLibrary sdl;
@@ -45,8 +49,21 @@ ProgramOutcome RunInWindow(const char* title, const std::function<void(Runtime&)
 
 int RunOnSdl(int /*argc*/, char** /*argv*/, const char* title,
              const std::function<void(Runtime&)>& program) {
+  // Held until the process ends or is replaced: the hand-over keeps it.
+  const FolderLock lock;
   ProgramOutcome outcome;
   try {
+    if (lock.state() == FolderLock::State::Busy) {
+      // A second copy on the same player folder would share its settings
+      // file and overwrite its scores: it says so and changes nothing.
+      std::error_code error;
+      std::fprintf(stderr, "%s: VEXTRON is already running in %s\n", title,
+                   std::filesystem::current_path(error).c_str());
+      RunInWindow(title, [](Runtime& runtime) { ShowReport(runtime, kAlreadyRunning); });
+      return 1;
+    }
+    // With the lock no other writer is at work here: what it left is stale.
+    if (lock.state() == FolderLock::State::Held) RemoveAbandonedFiles();
     outcome = RunInWindow(title, program);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s: %s\n", title, error.what());
