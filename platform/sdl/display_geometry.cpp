@@ -13,14 +13,17 @@ int FramePixelsPerColumn(int frameWidth) { return std::max(1, frameWidth / 320);
 
 }  // namespace
 
-CanvasSize CanvasFor(int frameWidth, int frameHeight) {
+CanvasSize CanvasFor(int frameWidth, int frameHeight, int shiftPixels) {
   const int perColumn = FramePixelsPerColumn(frameWidth);
-  return {frameWidth + 2 * kBorderPixelsX * perColumn, frameHeight + 2 * kBorderPixelsY};
+  const int border = kBorderPixelsX * perColumn;
+  const int widened =
+      std::clamp(shiftPixels - border, 0, (kWidestShiftPixelsX - kBorderPixelsX) * perColumn);
+  return {frameWidth + 2 * border + widened, frameHeight + 2 * kBorderPixelsY};
 }
 
 void ComposeCanvas(const Frame& frame, CanvasSize canvas, uint32_t* out, int pitchPixels) {
-  const int borderX = (canvas.width - frame.width) / 2;
-  const int borderY = (canvas.height - frame.height) / 2;
+  const int borderX = kBorderPixelsX * FramePixelsPerColumn(frame.width);
+  const int borderY = kBorderPixelsY;
   const int left = std::clamp(borderX + frame.shiftPixels, 0, canvas.width);
   const int right = std::clamp(borderX + frame.shiftPixels + frame.width, 0, canvas.width);
   const uint32_t border = frame.border & 0xFFFFFF;

@@ -12,6 +12,12 @@ namespace vextron {
 // that the horizontal shift shows as a strip of border colour.
 constexpr int kBorderPixelsX = 8;
 constexpr int kBorderPixelsY = 8;
+// How far right of its standard place a picture stays whole, in 320-wide
+// pixels: the five cells the setup menu can move it. On a monitor the
+// picture moved within the overscan; here the canvas widens on the right as
+// far as the shift needs, so at the standard place and one cell right it is
+// exactly the overscan. A picture moved further is cut, as it left the tube.
+constexpr int kWidestShiftPixelsX = 40;
 // A monitor showed the 320 x 200 picture at 4:3, so each pixel is 1.2 times as
 // tall as it is wide.
 constexpr double kPixelAspect = 1.2;
@@ -21,11 +27,16 @@ struct CanvasSize {
   int height = 0;
 };
 
-// The canvas for a frame of frameWidth x frameHeight (320 or 640 wide).
-CanvasSize CanvasFor(int frameWidth, int frameHeight);
+// The canvas for a frame of frameWidth x frameHeight (320 or 640 wide) moved
+// shiftPixels right of its standard place.
+CanvasSize CanvasFor(int frameWidth, int frameHeight, int shiftPixels = 0);
+inline CanvasSize CanvasFor(const Frame& frame) {
+  return CanvasFor(frame.width, frame.height, frame.shiftPixels);
+}
 
 struct DisplayRect {
   int x = 0, y = 0, w = 0, h = 0;
+  friend bool operator==(const DisplayRect&, const DisplayRect&) = default;
 };
 
 struct DisplayLayout {
@@ -35,9 +46,9 @@ struct DisplayLayout {
 };
 
 // Writes the canvas of a frame into `out` (canvas.height rows of pitchPixels):
-// the border colour all round, the picture moved right by its shiftPixels
-// (left when negative) and cut where it leaves the canvas, as it left the
-// visible part of the tube.
+// the border colour all round, the picture moved right of its standard place
+// (the overscan's width in) by its shiftPixels (left when negative) and cut
+// where it leaves the canvas.
 void ComposeCanvas(const Frame& frame, CanvasSize canvas, uint32_t* out, int pitchPixels);
 
 // Fits a canvas (of a frame frameWidth wide) into an output of outputW x

@@ -116,7 +116,7 @@ void SdlDisplay::OpenSurface() {
 
 void SdlDisplay::Show(const Frame& frame, bool repaint) {
   if (frame.pixels.size() < static_cast<size_t>(frame.width) * frame.height) return;
-  const CanvasSize canvas = CanvasFor(frame.width, frame.height);
+  const CanvasSize canvas = CanvasFor(frame);
   if (renderer_) {
     ShowWithRenderer(frame, canvas);
   } else {
@@ -210,6 +210,10 @@ void SdlDisplay::ShowOnSurface(const Frame& frame, CanvasSize canvas, bool repai
   const DisplayLayout layout = FitCanvas(target->w, target->h, canvas, frame.width);
   const DisplayRect& dest = layout.dest;
   if (dest.w <= 0 || dest.h <= 0) return;
+  // A canvas of another shape (a shift, the 80-column screen) leaves parts of
+  // the old place outside the new one.
+  if (dest != drawnDest_) fresh = true;
+  drawnDest_ = dest;
   scaler_.Prepare(canvas, layout);
   if (fresh) {
     SDL_FillRect(target, nullptr, 0);  // the letterbox

@@ -77,6 +77,7 @@ class SdlDisplay {
   CanvasScaler scaler_;
   SDL_Surface* surface_ = nullptr;  // the window's, as last drawn on (SDL owns it)
   int surfaceW_ = 0, surfaceH_ = 0;
+  DisplayRect drawnDest_;  // where the canvas was last scaled to
   // Drawn on instead when the window's surface is not 32-bit RGB, then blitted.
   std::unique_ptr<SDL_Surface, SurfaceDeleter> shadow_;
   std::vector<SDL_Rect> rects_;

@@ -109,29 +109,59 @@ Frame NumberedFrame(int width, int shift) {
   return frame;
 }
 
-TEST(DisplayGeometry, ShiftMovesThePictureInsideTheBorder) {
+// The canvas of a frame composed: every pixel is the picture's pixel moved
+// pictureX right and 8 down, or the border colour.
+void ExpectComposed(const Frame& frame, CanvasSize canvas, int pictureX) {
+  const int pitch = canvas.width + 5;  // rows padded, as a texture's may be
+  std::vector<uint32_t> out(static_cast<size_t>(pitch) * canvas.height, 0xDEAD);
+  ComposeCanvas(frame, canvas, out.data(), pitch);
+  for (int y = 0; y < canvas.height; ++y) {
+    for (int x = 0; x < canvas.width; ++x) {
+      const int fx = x - pictureX;
+      const int fy = y - 8;
+      const bool inPicture = fx >= 0 && fx < frame.width && fy >= 0 && fy < 200;
+      const uint32_t expected = inPicture ? frame.pixels[fy * frame.width + fx] : frame.border;
+      ASSERT_EQ(out[y * pitch + x], expected) << "at " << x << "," << y;
+    }
+    ASSERT_EQ(out[y * pitch + canvas.width], 0xDEADu) << "padding written in row " << y;
+  }
+}
+
+TEST(DisplayGeometry, EveryShiftOfTheSetupMenuShowsTheWholePicture) {
   struct Case {
-    int width, shift;
+    int shiftRegister;
+    int canvasWidth;  // the overscan, widened on the right only as far as needed
   };
-  for (const Case& c :
-       std::vector<Case>{{320, 0}, {320, 8}, {320, -8}, {320, 40}, {640, -16}, {320, 400}}) {
+  const std::vector<Case> cases = {
+      {45, 336}, {44, 336}, {43, 344}, {42, 352}, {41, 360}, {40, 368},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "register " << c.shiftRegister);
+    // Each unit below the standard 45 moves the picture a cell right.
+    const Frame frame = NumberedFrame(320, (45 - c.shiftRegister) * 8);
+    const CanvasSize canvas = CanvasFor(frame);
+    EXPECT_EQ(canvas.width, c.canvasWidth);
+    EXPECT_EQ(canvas.height, 216);
+    // All 320 columns inside, the strip uncovered on the left in the border
+    // colour, the picture's last column at most at the canvas's right edge.
+    const int pictureX = 8 + frame.shiftPixels;
+    EXPECT_LE(pictureX + 320, canvas.width);
+    ExpectComposed(frame, canvas, pictureX);
+  }
+}
+
+TEST(DisplayGeometry, ShiftsBeyondTheMenusRangeAreCutAtTheCanvasEdge) {
+  struct Case {
+    int width, shift, canvasWidth;
+  };
+  for (const Case& c : std::vector<Case>{
+           {320, -8, 336}, {320, -40, 336}, {640, -16, 672}, {640, 16, 672}, {640, 96, 736},
+           {320, 48, 368}, {320, 400, 368}}) {
     SCOPED_TRACE(::testing::Message() << "width " << c.width << " shift " << c.shift);
     const Frame frame = NumberedFrame(c.width, c.shift);
-    const CanvasSize canvas = CanvasFor(c.width, 200);
-    const int pitch = canvas.width + 5;  // rows padded, as a texture's may be
-    std::vector<uint32_t> out(static_cast<size_t>(pitch) * canvas.height, 0xDEAD);
-    ComposeCanvas(frame, canvas, out.data(), pitch);
-    const int borderX = (canvas.width - c.width) / 2;
-    for (int y = 0; y < canvas.height; ++y) {
-      for (int x = 0; x < canvas.width; ++x) {
-        const int fx = x - borderX - c.shift;
-        const int fy = y - 8;
-        const bool inPicture = fx >= 0 && fx < c.width && fy >= 0 && fy < 200;
-        const uint32_t expected = inPicture ? frame.pixels[fy * c.width + fx] : frame.border;
-        ASSERT_EQ(out[y * pitch + x], expected) << "at " << x << "," << y;
-      }
-      ASSERT_EQ(out[y * pitch + canvas.width], 0xDEADu) << "padding written in row " << y;
-    }
+    const CanvasSize canvas = CanvasFor(frame);
+    EXPECT_EQ(canvas.width, c.canvasWidth);
+    ExpectComposed(frame, canvas, 8 * (c.width / 320) + c.shift);
   }
 }
 

@@ -20,7 +20,8 @@ for _ in $(seq 50); do grep -q "saved as PROBE0002.PNG" "$work/err.txt" && break
 expect_pixel PROBE0002.PNG 0 0 $grey "first bar, top left"
 expect_pixel PROBE0002.PNG 120 100 $cyan "second bar"
 expect_pixel PROBE0002.PNG 200 199 $magenta "third bar"
-expect_pixel PROBE0002.PNG 319 100 $grey "last bar, right edge"
+expect_pixel PROBE0002.PNG 311 100 $grey "last bar"
+expect_pixel PROBE0002.PNG 319 100 $cyan "the last cell's mark, right edge"
 
 xdotool key Escape
 wait_for_exit

@@ -68,6 +68,10 @@ probe_window() {
   timeout 20 xdotool search --sync --onlyvisible --name '^PROBE$' | head -n1
 }
 
+# The canvas's width in picture pixels: the 8-pixel border on both sides,
+# widened on the right when the picture is shifted further than one cell.
+canvas_w=336
+
 # The window's place on the screen and the canvas inside it, fitted at 4:3
 # with its 8-pixel border: win_x win_y win_w win_h and dest_x dest_y dest_w dest_h.
 measure_window() {
@@ -77,8 +81,8 @@ measure_window() {
   win_y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
   win_w=$(awk '/Width:/ {print $2}' <<<"$info")
   win_h=$(awk '/Height:/ {print $2}' <<<"$info")
-  read -r dest_x dest_y dest_w dest_h < <(awk -v W="$win_w" -v H="$win_h" 'BEGIN {
-    sw = 336; sh = 216 * 1.2; s = W / sw; if (H / sh < s) s = H / sh
+  read -r dest_x dest_y dest_w dest_h < <(awk -v W="$win_w" -v H="$win_h" -v sw="$canvas_w" 'BEGIN {
+    sh = 216 * 1.2; s = W / sw; if (H / sh < s) s = H / sh
     w = int(sw * s + 0.5); h = int(sh * s + 0.5)
     printf "%d %d %d %d\n", int((W - w) / 2), int((H - h) / 2), w, h }')
 }
@@ -98,12 +102,29 @@ expect_pixel() {  # image x y colour what
   [ "$got" = "$4" ] || fail "$5: pixel ($2, $3) of $1 is $got, expected $4"
 }
 
-# A point of the canvas (336 x 216, picture at 8..327 x 8..207 unshifted)
-# on the screen: the centre of that canvas pixel.
+# A point of the canvas ($canvas_w x 216, picture at 8..327 x 8..207
+# unshifted) on the screen: the centre of that canvas pixel.
+canvas_point() {  # cx cy
+  echo $((win_x + dest_x + (2 * $1 + 1) * dest_w / (2 * canvas_w))) \
+    $((win_y + dest_y + (2 * $2 + 1) * dest_h / 432))
+}
+
 expect_canvas() {  # image cx cy colour what
   local x y
-  x=$((win_x + dest_x + (2 * $2 + 1) * dest_w / 672))
-  y=$((win_y + dest_y + (2 * $3 + 1) * dest_h / 432))
+  read -r x y < <(canvas_point "$2" "$3")
+  expect_pixel "$1" "$x" "$y" "$4" "$5"
+}
+
+# Takes screenshots as image until the canvas point shows the colour, for at
+# most 10 s: the window shows a change a moment after the program made it.
+await_canvas() {  # image cx cy colour what
+  local x y
+  read -r x y < <(canvas_point "$2" "$3")
+  for _ in $(seq 50); do
+    screenshot "$1"
+    [ "$(pixel "$1" "$x" "$y")" = "$4" ] && return 0
+    sleep 0.2
+  done
   expect_pixel "$1" "$x" "$y" "$4" "$5"
 }
 

@@ -1,9 +1,10 @@
 // A small program in the real window for the window tests. "show" draws a
 // known picture and echoes on standard output every key ReadKey gives and
-// every run of the F9 trap, until Esc; "error" fails a service; "chain"
+// every run of the F9 trap, until Esc ("3" and "4" also move the picture); "error" fails a service; "chain"
 // hands over to this program again, which then only says it started.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -19,7 +20,8 @@ void Say(const std::string& line) {
 }
 
 // Four bars of 80 pixels in palette 1 on blue: light grey, cyan, magenta,
-// light grey, the picture shifted one cell to the right.
+// light grey, its last cell cyan again to mark the picture's right edge; the
+// picture shifted one cell to the right.
 void ShowBars(Runtime& runtime) {
   vextron::Screen& screen = runtime.screen();
   screen.SetScreenMode(1, 0);
@@ -27,9 +29,22 @@ void ShowBars(Runtime& runtime) {
   screen.SetHorizontalShift(44);
   constexpr uint8_t kBars[4] = {3, 1, 2, 3};
   for (int y = 0; y < vextron::kScreenHeight; ++y) {
-    for (int x = 0; x < vextron::kScreenWidth; ++x) screen.SetPixel(x, y, kBars[x / 80]);
+    for (int x = 0; x < vextron::kScreenWidth; ++x) {
+      screen.SetPixel(x, y, x >= vextron::kScreenWidth - 8 ? 1 : kBars[x / 80]);
+    }
   }
   runtime.PresentIfChanged();
+}
+
+// "3" and "4" move the picture a cell left and right within 40..45, as the
+// front end's setup menu does.
+void MoveOnKey(Runtime& runtime, const std::string& key) {
+  if (key != "3" && key != "4") return;
+  vextron::Screen& screen = runtime.screen();
+  const int shift = std::clamp(screen.state().horizontalShift + (key == "3" ? 1 : -1), 40, 45);
+  screen.SetHorizontalShift(shift);
+  runtime.PresentIfChanged();
+  Say("SHIFT " + std::to_string(shift));
 }
 
 void EchoKeys(Runtime& runtime) {
@@ -48,6 +63,7 @@ void EchoKeys(Runtime& runtime) {
     } else if (key.size() == 1) {
       Say("KEY " + std::to_string(static_cast<unsigned char>(key[0])));
       if (key[0] == 27) runtime.EndProgram();
+      MoveOnKey(runtime, key);
     }
     runtime.Wait(20);
   }
