@@ -114,7 +114,9 @@ void Game::SaveScores() {
   ScoreRecords& records = s_.scores;
   s_.scoreFileName = ScoreFileName(s_.controlMode);
   // The file is the only lasting store: read it afresh, another game may have
-  // written it since the start.
+  // written it since the start, and keep other games off it until the new
+  // version is in place, so a save at the same moment keeps both records.
+  const FileTable::UpdateLock lock = files.LockForUpdate(s_.scoreFileName);
   files.OpenTextFile(s_.scoreFileName, FileMode::Input, 1);
   ReadScoreFile(files, 1, records);
   files.CloseFile(1);

@@ -55,6 +55,8 @@ constexpr int64_t kCloseFile = 20000;
 constexpr int64_t kReadItem = 400;
 constexpr int64_t kReadFileLine = 600;
 constexpr int64_t kWriteLine = 700;
+// Waiting for another program's update of a file, between two tries.
+constexpr int64_t kUpdateLockRetry = 5000;
 
 // Arithmetic services.
 constexpr int64_t kRandom = 1000;  // single-precision arithmetic in software

@@ -4,6 +4,7 @@
 #include "services/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "services/costs.h"
 #include "services/errors.h"
@@ -283,6 +285,39 @@ void FileTable::Complete(OpenFile& file) {
     FailWrite(error, file.name);
   }
   SyncDirectory(file.targetPath);
+}
+
+FileTable::UpdateLock::UpdateLock(UpdateLock&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+
+// Removed while still held: whoever opened it meanwhile finds it gone once
+// it gets the lock, and tries again on a fresh one.
+FileTable::UpdateLock::~UpdateLock() {
+  if (fd_ < 0) return;
+  ::unlink(path_.c_str());
+  ::close(fd_);
+}
+
+FileTable::UpdateLock FileTable::LockForUpdate(std::string_view name) {
+  if (!AcceptableName(name)) throw RuntimeError(ErrorCode::BadFileName, std::string(name));
+  const std::string path = "." + Upper(name) + ".lock";
+  for (;;) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      struct stat held {}, named {};
+      if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+          held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+        return UpdateLock(fd, path);
+      }
+      ::close(fd);
+      continue;
+    }
+    const int error = errno;
+    ::close(fd);
+    if (error != EWOULDBLOCK) return {};
+    clock_.Spend(costs::kUpdateLockRetry);
+  }
 }
 
 void FileTable::CloseFile(int fileNumber) {

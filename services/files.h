@@ -21,6 +21,23 @@ constexpr int kMaxFileNumber = 127;
 
 class FileTable {
  public:
+  // Another program's read, change and rewrite of the same file waits while
+  // this is held; let go when it ends. Take it before the reading and keep
+  // it past the close that puts the new version in place.
+  class UpdateLock {
+   public:
+    UpdateLock() = default;
+    UpdateLock(UpdateLock&& other) noexcept;
+    UpdateLock& operator=(UpdateLock&& other) = delete;
+    ~UpdateLock();
+
+   private:
+    friend class FileTable;
+    UpdateLock(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    int fd_ = -1;
+    std::string path_;
+  };
+
   explicit FileTable(MachineClock& clock);
   ~FileTable();
   FileTable(const FileTable&) = delete;
@@ -32,6 +49,10 @@ class FileTable {
   std::string ReadFileLine(int fileNumber);
   void WriteLine(int fileNumber, std::initializer_list<FileItem> items, WriteForm form);
   void CloseFile(int fileNumber);
+  // An advisory lock on ".NAME.lock" beside the file, waited for as long as
+  // another program holds it (a closed window ends the wait). A folder that
+  // takes no lock file leaves the update unguarded.
+  UpdateLock LockForUpdate(std::string_view name);
   // Closes every file (the end of a program). Output files are completed.
   void CloseAll();
   // Drops every file without completing output (the error report): a file

@@ -9,6 +9,7 @@
 #include <functional>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "tests/game/game_session.h"
 
@@ -172,6 +173,76 @@ TEST(SaveScores, AKilledSaveLeavesTheOldFileOrTheNewOneWhole) {
   RecordProperty("interrupted_saves", interrupted);
   EXPECT_GT(interrupted, 0) << "no kill landed inside a save";
   EXPECT_GT(lastHigh, 0) << "no save was completed";
+}
+
+// Two games saving into one score file at the same moment: each save reads
+// the file, changes it and puts the new version in place; every record of
+// both lands.
+TEST(SaveScores, TwoGamesSavingAtOnceKeepEveryRecord) {
+  SettingsChoice settings;
+  GameSession game(settings);
+  struct Player {
+    const char* name;
+    int slot;
+  };
+  const Player players[] = {{"BOB", 2}, {"ANN", 5}};
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    game.dir.WriteFile("SCORES1.VEX", ScoreFileBytes(ScoreFileContents{}));
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    pid_t children[2];
+    for (int p = 0; p < 2; ++p) {
+      children[p] = fork();
+      ASSERT_GE(children[p], 0);
+      if (children[p] != 0) continue;
+      alarm(20);  // never outlive the test
+      close(start[1]);
+      char go = 0;
+      if (read(start[0], &go, 1) != 0) _exit(2);  // both start when the pipe closes
+      testing::HeadlessSession session;
+      Game saver(*session.runtime);
+      GameState& s = saver.state();
+      s.controlMode = 1;
+      s.playerName = players[p].name;
+      s.recordScores = 1;
+      s.scoreSlot = players[p].slot;
+      // One save per level: a save lost to the other game's stays lost.
+      const ProgramOutcome outcome = session.Run([&](Runtime&) {
+        for (int level = 1; level <= 6; ++level) {
+          s.level = level;
+          s.score = 100 * players[p].slot + level;
+          saver.SaveScores();
+        }
+      });
+      _exit(outcome.errorMessage.empty() ? 0 : 1);
+    }
+    close(start[0]);
+    close(start[1]);
+    for (const pid_t child : children) {
+      int status = -1;
+      waitpid(child, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ScoreFileContents expected;
+    for (const Player& player : players) {
+      expected.slotName[player.slot] = player.name;
+      for (int level = 1; level <= 6; ++level) {
+        expected.slotBest[player.slot][level] = 100 * player.slot + level;
+      }
+    }
+    for (int level = 1; level <= 6; ++level) {
+      expected.levelHighName[level] = "ANN";
+      expected.levelHighScore[level] = 500 + level;
+    }
+    ASSERT_EQ(game.dir.ReadFile("SCORES1.VEX"), ScoreFileBytes(expected));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(game.dir.path())) {
+      const std::string name = entry.path().filename().string();
+      if (name[0] == '.') left.push_back(name);
+    }
+    EXPECT_TRUE(left.empty()) << "left beside the file: " << left.front();
+  }
 }
 
 TEST(LevelEnd, NameIsCentredOnTheEndScreens) {
