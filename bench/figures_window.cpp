@@ -90,7 +90,7 @@ int64_t WindowRun::Now() {
 
 void WindowRun::Run() {
   SdlLibrary sdl;
-  SdlPlatform platform(SdlPlatform::Options{"VTR", false});
+  SdlPlatform platform(SdlPlatform::WindowOptions("VTR"));
   Watcher watcher(platform, *this);
   const char* driver = SDL_GetCurrentVideoDriver();
   label_ = std::string(driver != nullptr ? driver : "?") + " " + platform.rendererName();

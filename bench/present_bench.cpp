@@ -33,7 +33,7 @@ struct BenchWindow {
   }
   bool drivers = Drivers();
   SdlLibrary library;
-  SdlPlatform platform{SdlPlatform::Options{"BENCH", false}};
+  SdlPlatform platform{SdlPlatform::WindowOptions("BENCH")};
 
   // 0: the size it opened at; else width x width * 9 / 16.
   void Resize(int width) {

@@ -133,7 +133,7 @@ void Measure(benchmark::State& state, const Piece& piece) {
       sdl.reset();
       library.reset();
       library = std::make_unique<SdlLibrary>();
-      sdl = std::make_unique<SdlPlatform>(SdlPlatform::Options{"BENCH", true});
+      sdl = std::make_unique<SdlPlatform>(SdlPlatform::WindowOptions("BENCH", true));
       tapped = std::make_unique<TappedPlatform>(*sdl);
       runtime = std::make_unique<Runtime>(*tapped);
       if (runtime->speaker().audible()) {

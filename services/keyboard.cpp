@@ -121,7 +121,11 @@ void Keyboard::OnInput(const InputEvent& event) {
   switch (event.type) {
     case InputEvent::Type::KeyDown: OnKeyDown(event); break;
     case InputEvent::Type::Text: OnText(event); break;
-    case InputEvent::Type::Quit: break;
+    // The runtime's own: the window, the pause and the controller.
+    case InputEvent::Type::Quit:
+    case InputEvent::Type::FocusLost:
+    case InputEvent::Type::Click:
+    case InputEvent::Type::PadButton: break;
   }
 }
 

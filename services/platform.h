@@ -31,13 +31,22 @@ struct KeyModifiers {
   bool numLock = false;
 };
 
+// The buttons of a game controller, by their place on a standard pad.
+enum class PadButton {
+  A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, Up, Down, Left, Right,
+};
+
 struct InputEvent {
-  enum class Type { KeyDown, Text, Quit };
+  // FocusLost: the window lost the keyboard (only when that is to pause).
+  // Click: a mouse button went down in the window.
+  enum class Type { KeyDown, Text, Quit, FocusLost, Click, PadButton };
   Type type = Type::KeyDown;
   Key key = Key::Other;      // KeyDown
   KeyModifiers mods;         // KeyDown and Text
   bool repeat = false;       // KeyDown produced by the automatic repeat
   std::string text;          // Text: UTF-8 as typed (with the real lock state)
+  PadButton button = PadButton::A;  // PadButton
+  bool pressed = true;              // PadButton: down, or up again
 };
 
 // A finished picture for the display: the adapter's output, before scaling.
@@ -90,11 +99,17 @@ class Platform {
   virtual void PollEvents(std::vector<InputEvent>& out) = 0;
   // The real Caps Lock and Num Lock states when the program starts.
   virtual KeyModifiers InitialLockState() { return {}; }
+  // Blocks until an event is waiting for PollEvents (or the window closes),
+  // costing nothing meanwhile: the paused machine waits here.
+  virtual void WaitForInput() { WaitUntil(MonotonicMicros() + 10'000); }
 
   // --- display
   virtual void Present(const Frame& frame) = 0;
   // False while the window is minimised or hidden: nothing need be presented.
   virtual bool DisplayVisible() { return true; }
+  // The machine is paused: the title says so and a mark shows beside the
+  // picture (never in it).
+  virtual void ShowPaused(bool /*paused*/) {}
 
   // --- audio: the source lives until StopAudio or the platform's end.
   // Returns false when there is no audio device (the programs then run silently).

@@ -139,7 +139,19 @@ void TraceLog::Input(int64_t emulatedMicros, const InputEvent& event) {
       std::fprintf(file_.get(), "text %lld %lld %s\n", wall, emulated, text.c_str());
       break;
     }
-    case InputEvent::Type::Quit: std::fprintf(file_.get(), "quit %lld %lld\n", wall, emulated);
+    case InputEvent::Type::Quit:
+      std::fprintf(file_.get(), "quit %lld %lld\n", wall, emulated);
+      break;
+    case InputEvent::Type::FocusLost:
+      std::fprintf(file_.get(), "focus-lost %lld %lld\n", wall, emulated);
+      break;
+    case InputEvent::Type::Click:
+      std::fprintf(file_.get(), "click %lld %lld\n", wall, emulated);
+      break;
+    case InputEvent::Type::PadButton:
+      std::fprintf(file_.get(), "pad %lld %lld %d %s\n", wall, emulated,
+                   static_cast<int>(event.button), event.pressed ? "down" : "up");
+      break;
   }
 }
 

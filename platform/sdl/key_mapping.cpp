@@ -68,6 +68,17 @@ WindowKey WindowKeyFor(SDL_Keycode keycode, Uint16 mod) {
   if (keycode == SDLK_F11) return WindowKey::ToggleFullscreen;
   if (keycode == SDLK_RETURN && (mod & KMOD_ALT) != 0) return WindowKey::ToggleFullscreen;
   if (keycode == SDLK_PRINTSCREEN) return WindowKey::Screenshot;
+  if ((mod & KMOD_CTRL) != 0 && (mod & KMOD_ALT) == 0) {
+    switch (keycode) {
+      case SDLK_EQUALS:
+      case SDLK_PLUS:
+      case SDLK_KP_PLUS: return WindowKey::Louder;
+      case SDLK_MINUS:
+      case SDLK_KP_MINUS: return WindowKey::Softer;
+      case SDLK_m: return WindowKey::ToggleMute;
+      default: break;
+    }
+  }
   return WindowKey::None;
 }
 

@@ -51,6 +51,10 @@ void SdlAudio::Callback(void* self, Uint8* stream, int length) {
   std::memset(stream, 0, static_cast<size_t>(length));
   if (audio.source_ == nullptr || !audio.timeline_) return;
   audio.source_->Render(mono, frames, audio.timeline_->Next(SteadyMicros(), frames));
+  const float gain = audio.gain_.load(std::memory_order_relaxed);
+  if (gain != 1.0f) {
+    for (int i = 0; i < frames; ++i) mono[i] *= gain;
+  }
 }
 
 }  // namespace vextron

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <optional>
 
 #include "platform/sdl/audio_timeline.h"
@@ -26,6 +27,8 @@ class SdlAudio {
   // False when the machine has no device or SDL refuses one.
   bool Start(AudioSource* source);
   void Stop();
+  // The player's level, 0..1, applied to what the source rendered.
+  void SetGain(float gain) { gain_.store(gain, std::memory_order_relaxed); }
 
  private:
   static void Callback(void* self, Uint8* stream, int length);
@@ -33,6 +36,7 @@ class SdlAudio {
   SDL_AudioDeviceID device_ = 0;
   AudioSource* source_ = nullptr;  // touched by the callback under the device lock
   std::optional<AudioTimeline> timeline_;
+  std::atomic<float> gain_{1.0f};
 };
 
 }  // namespace vextron

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/sdl/pause_mark.h"
+
 namespace vextron {
 namespace {
 
@@ -124,6 +126,12 @@ void SdlDisplay::Show(const Frame& frame, bool repaint) {
   }
 }
 
+void SdlDisplay::Compose(const Frame& frame, CanvasSize canvas, uint32_t* out,
+                         int pitchPixels) const {
+  ComposeCanvas(frame, canvas, out, pitchPixels);
+  if (pauseMark_) DrawPauseMark(canvas, frame.width, frame.border, out, pitchPixels);
+}
+
 // --- the GPU path
 
 bool SdlDisplay::UploadCanvas(const Frame& frame, CanvasSize canvas) {
@@ -139,7 +147,7 @@ bool SdlDisplay::UploadCanvas(const Frame& frame, CanvasSize canvas) {
   int pitch = 0;
   if (SDL_LockTexture(canvas_.get(), nullptr, &memory, &pitch) != 0) return false;
   // SDL's pitch is in bytes and always a whole number of 32-bit pixels here.
-  ComposeCanvas(frame, canvas, static_cast<uint32_t*>(memory), pitch / 4);
+  Compose(frame, canvas, static_cast<uint32_t*>(memory), pitch / 4);
   SDL_UnlockTexture(canvas_.get());
   return true;
 }
@@ -201,7 +209,7 @@ SDL_Surface* SdlDisplay::DrawingSurface(SDL_Surface* window, bool& fresh) {
 
 void SdlDisplay::ShowOnSurface(const Frame& frame, CanvasSize canvas, bool repaint) {
   canvasPixels_.resize(static_cast<size_t>(canvas.width) * canvas.height);
-  ComposeCanvas(frame, canvas, canvasPixels_.data(), canvas.width);
+  Compose(frame, canvas, canvasPixels_.data(), canvas.width);
   SDL_Surface* window = SDL_GetWindowSurface(window_.get());
   if (window == nullptr) return;
   bool fresh = false;

@@ -32,6 +32,8 @@ class SdlDisplay {
   // the window lost its contents (exposed, resized), so all of it is sent.
   void Show(const Frame& frame, bool repaint);
   void ToggleFullscreen();
+  // Shows the paused machine's mark in the border from the next Show on.
+  void SetPauseMark(bool shown) { pauseMark_ = shown; }
 
  private:
   struct WindowDeleter {
@@ -51,6 +53,8 @@ class SdlDisplay {
   void OpenWindow(const char* title, bool hidden, int width, int height);
   bool OpenGpuRenderer(bool keepSoftwareGl);
   void OpenSurface();
+  // The frame in its border, with the pause mark when it is due.
+  void Compose(const Frame& frame, CanvasSize canvas, uint32_t* out, int pitchPixels) const;
 
   // The GPU path.
   void ShowWithRenderer(const Frame& frame, CanvasSize canvas);
@@ -65,6 +69,7 @@ class SdlDisplay {
   RendererKind kind_ = RendererKind::Software;
   bool vsync_ = false;
   std::string rendererName_;
+  bool pauseMark_ = false;
 
   std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
   int maxTexture_ = 0;

@@ -6,11 +6,14 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "platform/sdl/sdl_library.h"
 #include "platform/sdl/sdl_platform.h"
 #include "services/folder_lock.h"
+#include "services/host_options.h"
 #include "services/program_host.h"
 
 namespace vextron {
@@ -23,9 +26,7 @@ constexpr const char* kAlreadyRunning = "VEXTRON is already running here.";
 
 ProgramOutcome RunInWindow(const char* title, const std::function<void(Runtime&)>& program) {
   SdlLibrary sdl;
-  SdlPlatform::Options options;
-  options.title = title;
-  SdlPlatform platform(options);
+  SdlPlatform platform(RememberedWindowOptions(title));
 
   ProgramOutcome outcome;
   std::atomic<bool> finished{false};
@@ -46,6 +47,29 @@ ProgramOutcome RunInWindow(const char* title, const std::function<void(Runtime&)
 }
 
 }  // namespace
+
+SdlPlatform::Options RememberedWindowOptions(const char* title) {
+  SdlPlatform::Options options = SdlPlatform::WindowOptions(title);
+  LoadedOptions loaded = LoadHostOptions({});
+  for (const std::string& message : loaded.messages)
+    std::fprintf(stderr, "%s: %s\n", title, message.c_str());
+  options.host = loaded.options;
+  options.onVolumeChanged = RememberVolume;
+  return options;
+}
+
+void RememberVolume(int volume, bool muted) {
+  HostOptions remembered;
+  const std::string path = StateFilePath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+  if (path.empty()) return;
+  std::ifstream in(path, std::ios::binary);
+  ApplyRemembered(remembered, std::string(std::istreambuf_iterator<char>(in), {}));
+  remembered.volume = volume;
+  remembered.muted = muted;
+  if (!SaveRemembered(remembered)) {
+    std::fprintf(stderr, "VEXTRON: could not keep the volume in %s\n", path.c_str());
+  }
+}
 
 int RunOnSdl(int /*argc*/, char** /*argv*/, const char* title,
              const std::function<void(Runtime&)>& program) {

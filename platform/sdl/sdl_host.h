@@ -5,9 +5,18 @@
 
 #include <functional>
 
+#include "platform/sdl/sdl_platform.h"
 #include "services/runtime.h"
 
 namespace vextron {
+
+// The window's options as the player left them: the remembered state and the
+// configuration file, with the volume keys' changes kept in the state.
+SdlPlatform::Options RememberedWindowOptions(const char* title);
+
+// Keeps a level set by the volume keys in the state file for the next run,
+// leaving the rest of what is remembered there as it was.
+void RememberVolume(int volume, bool muted);
 
 // `title` is the program's name: the window title and the error prefix.
 int RunOnSdl(int argc, char** argv, const char* title,

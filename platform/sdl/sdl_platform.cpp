@@ -34,15 +34,40 @@ constexpr int kJoystickPumpMillis = 4;
 // will (SDL drops a few kinds, such as superseded window sizes).
 constexpr std::chrono::seconds kLongestWaitForAnnounced{2};
 
+// A new sound level shows in the title this long.
+constexpr std::chrono::milliseconds kVolumeNoticeTime{2000};
+
+std::optional<PadButton> PadButtonFor(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::Right;
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform(const Options& options)
     : title_(options.title),
+      shownTitle_(options.title),
       display_(std::make_unique<SdlDisplay>(options.title.c_str(), options.hiddenWindow)),
       joysticks_(std::make_unique<SdlJoysticks>()),
       audio_(std::make_unique<SdlAudio>()),
       wakeEventType_(SDL_RegisterEvents(1)),
-      blockingWait_(!WaitPolls(SDL_GetCurrentVideoDriver())) {
+      blockingWait_(!WaitPolls(SDL_GetCurrentVideoDriver())),
+      volume_(options.host.volume, options.host.muted),
+      onVolumeChanged_(options.onVolumeChanged),
+      pauseOnFocusLoss_(options.host.pauseOnFocusLoss) {
   if (!blockingWait_) {
     SDL_AddEventWatch(&SdlPlatform::OnEventQueued, this);
     // What the window queued before the watch counts as announced.
@@ -52,6 +77,7 @@ SdlPlatform::SdlPlatform(const Options& options)
   SDL_StartTextInput();
   SDL_PumpEvents();
   modState_ = static_cast<uint16_t>(SDL_GetModState());
+  ApplyVolume(false);
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -63,6 +89,7 @@ SdlPlatform::~SdlPlatform() {
 // --- main thread
 
 void SdlPlatform::WaitAndPump(int timeoutMillis) {
+  timeoutMillis = NoticeTimeout(timeoutMillis);
   SDL_Event event;
   if (blockingWait_) {
     if (SDL_WaitEventTimeout(&event, timeoutMillis) != 0) {
@@ -72,7 +99,19 @@ void SdlPlatform::WaitAndPump(int timeoutMillis) {
   } else {
     WaitForSignal(timeoutMillis);
   }
+  FollowPauseState();
+  if (noticeUntil_ && std::chrono::steady_clock::now() >= *noticeUntil_) {
+    noticeUntil_.reset();
+    UpdateTitle();
+  }
   DrawIfNeeded();
+}
+
+int SdlPlatform::NoticeTimeout(int cap) const {
+  if (!noticeUntil_) return cap;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*noticeUntil_ -
+                                                                 std::chrono::steady_clock::now());
+  return static_cast<int>(std::clamp<int64_t>(left.count(), 0, cap));
 }
 
 void SdlPlatform::WaitForSignal(int timeoutMillis) {
@@ -122,13 +161,29 @@ int SdlPlatform::OnEventQueued(void* self, SDL_Event* event) {
 }
 
 void SdlPlatform::HandleEvent(const SDL_Event& event) {
+  if (event.type == SDL_CONTROLLERBUTTONDOWN || event.type == SDL_CONTROLLERBUTTONUP) {
+    HandlePadButton(event);
+  }
   if (joysticks_->HandleEvent(event)) return;
   switch (event.type) {
     case SDL_QUIT: QueueQuit(); break;
     case SDL_WINDOWEVENT: HandleWindowEvent(event); break;
     case SDL_KEYDOWN: HandleKeyDown(event); break;
-    case SDL_KEYUP: modState_ = event.key.keysym.mod; break;
+    case SDL_KEYUP:
+      modState_ = event.key.keysym.mod;
+      swallowText_ = false;
+      break;
+    case SDL_MOUSEBUTTONDOWN: {
+      InputEvent click;
+      click.type = InputEvent::Type::Click;
+      QueueInput(click);
+      break;
+    }
     case SDL_TEXTINPUT: {
+      if (swallowText_) {
+        swallowText_ = false;
+        break;
+      }
       InputEvent text;
       text.type = InputEvent::Type::Text;
       text.mods = MapModifiers(static_cast<Uint16>(SDL_GetModState()));
@@ -156,19 +211,55 @@ void SdlPlatform::HandleWindowEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: needsRedraw_ = true; break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: modState_ = static_cast<uint16_t>(SDL_GetModState()); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      if (pauseOnFocusLoss_) {
+        InputEvent lost;
+        lost.type = InputEvent::Type::FocusLost;
+        QueueInput(lost);
+      }
+      break;
     default: break;
   }
+}
+
+void SdlPlatform::HandlePadButton(const SDL_Event& event) {
+  const std::optional<PadButton> button = PadButtonFor(event.cbutton.button);
+  if (!button) return;
+  InputEvent pad;
+  pad.type = InputEvent::Type::PadButton;
+  pad.button = *button;
+  pad.pressed = event.type == SDL_CONTROLLERBUTTONDOWN;
+  QueueInput(pad);
 }
 
 void SdlPlatform::HandleKeyDown(const SDL_Event& event) {
   const SDL_Keysym& keysym = event.key.keysym;
   modState_ = keysym.mod;
+  swallowText_ = false;
+  const bool first = event.key.repeat == 0;
   switch (WindowKeyFor(keysym.sym, keysym.mod)) {
     case WindowKey::ToggleFullscreen:
-      if (event.key.repeat == 0) display_->ToggleFullscreen();
+      if (first) display_->ToggleFullscreen();
       return;
     case WindowKey::Screenshot:
-      if (event.key.repeat == 0) SavePicture();
+      if (first) SavePicture();
+      return;
+    case WindowKey::Louder:
+      volume_.Louder();
+      ApplyVolume(true);
+      swallowText_ = true;
+      return;
+    case WindowKey::Softer:
+      volume_.Softer();
+      ApplyVolume(true);
+      swallowText_ = true;
+      return;
+    case WindowKey::ToggleMute:
+      if (first) {
+        volume_.ToggleMute();
+        ApplyVolume(true);
+      }
+      swallowText_ = true;
       return;
     case WindowKey::None: break;
   }
@@ -194,6 +285,40 @@ void SdlPlatform::DrawIfNeeded() {
   frameArrived_ = false;
   needsRedraw_ = false;
 }
+
+void SdlPlatform::SetVolume(int level, bool muted) {
+  volume_.SetLevel(level);
+  volume_.SetMuted(muted);
+  ApplyVolume(false);
+}
+
+void SdlPlatform::ApplyVolume(bool byKey) {
+  audio_->SetGain(volume_.Gain());
+  if (!byKey) return;
+  noticeUntil_ = std::chrono::steady_clock::now() + kVolumeNoticeTime;
+  UpdateTitle();
+  if (onVolumeChanged_) onVolumeChanged_(volume_.level(), volume_.muted());
+}
+
+void SdlPlatform::UpdateTitle() {
+  std::string title = title_;
+  if (pauseShown_) title += " - paused (a key or a click goes on)";
+  if (noticeUntil_ || volume_.muted()) title += " - " + volume_.Describe();
+  if (title == shownTitle_) return;
+  shownTitle_ = title;
+  SDL_SetWindowTitle(display_->window(), title.c_str());
+}
+
+void SdlPlatform::FollowPauseState() {
+  const bool wanted = pauseWanted_.load();
+  if (wanted == pauseShown_) return;
+  pauseShown_ = wanted;
+  display_->SetPauseMark(wanted);
+  needsRedraw_ = true;
+  UpdateTitle();
+}
+
+std::string SdlPlatform::windowTitle() const { return shownTitle_; }
 
 std::string SdlPlatform::SavePicture() {
   if (shown_.pixels.empty()) return {};
@@ -221,8 +346,11 @@ void SdlPlatform::Wake() {
 }
 
 void SdlPlatform::QueueInput(const InputEvent& event) {
-  std::lock_guard lock(inputMutex_);
-  input_.push_back(event);
+  {
+    std::lock_guard lock(inputMutex_);
+    input_.push_back(event);
+  }
+  inputSignal_.notify_all();
 }
 
 void SdlPlatform::QueueQuit() {
@@ -234,7 +362,7 @@ void SdlPlatform::QueueQuit() {
     quit.type = InputEvent::Type::Quit;
     input_.push_back(quit);
   }
-  quitSignal_.notify_all();
+  inputSignal_.notify_all();
 }
 
 // --- the program's thread
@@ -245,7 +373,12 @@ void SdlPlatform::WaitUntil(int64_t micros) {
   const std::chrono::steady_clock::time_point until{std::chrono::microseconds(micros)};
   std::unique_lock lock(inputMutex_);
   // A closed window ends the wait early: the pacer then delivers the Quit.
-  quitSignal_.wait_until(lock, until, [this] { return quitRequested_; });
+  inputSignal_.wait_until(lock, until, [this] { return quitRequested_; });
+}
+
+void SdlPlatform::WaitForInput() {
+  std::unique_lock lock(inputMutex_);
+  inputSignal_.wait(lock, [this] { return quitRequested_ || !input_.empty(); });
 }
 
 LocalTime SdlPlatform::LocalClock() {
@@ -267,6 +400,11 @@ KeyModifiers SdlPlatform::InitialLockState() {
   locks.capsLock = mods.capsLock;
   locks.numLock = mods.numLock;
   return locks;
+}
+
+void SdlPlatform::ShowPaused(bool paused) {
+  pauseWanted_ = paused;
+  Wake();
 }
 
 void SdlPlatform::Present(const Frame& frame) {

@@ -12,13 +12,17 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "services/host_options.h"
 #include "services/platform.h"
+#include "services/volume_control.h"
 
 union SDL_Event;
 
@@ -37,7 +41,18 @@ class SdlPlatform final : public Platform {
   struct Options {
     std::string title = "VEXTRON";  // the window title and the prefix of saved pictures
     bool hiddenWindow = false;
+    // The player's comforts: the platform takes volume, muted and
+    // pauseOnFocusLoss from here.
+    HostOptions host;
+    // Called on the main thread when the volume keys changed the level.
+    std::function<void(int volume, bool muted)> onVolumeChanged;
   };
+  static Options WindowOptions(std::string title, bool hiddenWindow = false) {
+    Options options;
+    options.title = std::move(title);
+    options.hiddenWindow = hiddenWindow;
+    return options;
+  }
 
   // On the main thread, with SDL started (SdlLibrary). Throws
   // std::runtime_error when there is no window or renderer to be had.
@@ -56,8 +71,14 @@ class SdlPlatform final : public Platform {
   bool vsync() const;
   std::string rendererName() const;
   uint32_t windowId() const;
+  std::string windowTitle() const;
+  // The sound level, as the keys and the options leave it.
+  const VolumeControl& volume() const { return volume_; }
+  void SetVolume(int level, bool muted);
 
   // --- any thread
+  void SetPauseOnFocusLoss(bool pause) { pauseOnFocusLoss_ = pause; }
+
   // Makes a waiting WaitAndPump return.
   void Wake();
 
@@ -68,8 +89,10 @@ class SdlPlatform final : public Platform {
   LocalTime LocalClock() override;
   void PollEvents(std::vector<InputEvent>& out) override;
   KeyModifiers InitialLockState() override;
+  void WaitForInput() override;
   void Present(const Frame& frame) override;
   bool DisplayVisible() override { return visible_.load(std::memory_order_relaxed); }
+  void ShowPaused(bool paused) override;
   bool StartAudio(AudioSource* source) override;
   void StopAudio() override;
   int AudioSampleRate() const override;
@@ -82,6 +105,14 @@ class SdlPlatform final : public Platform {
   void QueueQuit();
   void HandleWindowEvent(const SDL_Event& event);
   void HandleKeyDown(const SDL_Event& event);
+  void HandlePadButton(const SDL_Event& event);
+  // A new level goes to the device; `byKey`: and to the title and the host.
+  void ApplyVolume(bool byKey);
+  // The title with what the player should know: paused, muted, a new level.
+  void UpdateTitle();
+  void FollowPauseState();
+  // Milliseconds until the volume notice in the title goes, capped at `cap`.
+  int NoticeTimeout(int cap) const;
   void DrawIfNeeded();
   // For video drivers whose SDL wait polls (offscreen, dummy): waits for an
   // event or a Wake on our own signal instead.
@@ -89,6 +120,7 @@ class SdlPlatform final : public Platform {
   static int OnEventQueued(void* self, SDL_Event* event);
 
   std::string title_;
+  std::string shownTitle_;
   std::unique_ptr<SdlDisplay> display_;
   std::unique_ptr<SdlJoysticks> joysticks_;
   std::unique_ptr<SdlAudio> audio_;
@@ -103,7 +135,8 @@ class SdlPlatform final : public Platform {
   std::optional<std::chrono::steady_clock::time_point> overdueSince_;
 
   std::mutex inputMutex_;
-  std::condition_variable quitSignal_;  // ends a WaitUntil when the window closes
+  // Input arrived: ends a WaitForInput, and a WaitUntil when the window closes.
+  std::condition_variable inputSignal_;
   std::vector<InputEvent> input_;
   bool quitRequested_ = false;
 
@@ -117,6 +150,15 @@ class SdlPlatform final : public Platform {
 
   std::atomic<bool> visible_{true};
   std::atomic<uint16_t> modState_{0};
+
+  // The player's comforts (main thread, but for the two flags).
+  VolumeControl volume_;
+  std::function<void(int, bool)> onVolumeChanged_;
+  std::atomic<bool> pauseOnFocusLoss_{true};
+  std::atomic<bool> pauseWanted_{false};  // as the program's thread last said
+  bool pauseShown_ = false;
+  bool swallowText_ = false;  // the text of a key the window kept is no character
+  std::optional<std::chrono::steady_clock::time_point> noticeUntil_;
 };
 
 // Replaces the process with the program at `path` (argv[0] = path; the

@@ -119,6 +119,18 @@ TEST(KeyMapping, TheWindowKeepsItsOwnKeys) {
       {SDLK_PRINTSCREEN, KMOD_NONE, WindowKey::Screenshot},
       {SDLK_F10, KMOD_NONE, WindowKey::None},
       {SDLK_F9, KMOD_LALT, WindowKey::None},
+      {SDLK_EQUALS, KMOD_LCTRL, WindowKey::Louder},
+      {SDLK_PLUS, KMOD_RCTRL | KMOD_SHIFT, WindowKey::Louder},
+      {SDLK_KP_PLUS, KMOD_LCTRL | KMOD_NUM, WindowKey::Louder},
+      {SDLK_MINUS, KMOD_LCTRL, WindowKey::Softer},
+      {SDLK_KP_MINUS, KMOD_RCTRL, WindowKey::Softer},
+      {SDLK_m, KMOD_LCTRL | KMOD_CAPS, WindowKey::ToggleMute},
+      // Without Ctrl they are the program's characters; Ctrl+Alt is the desktop's.
+      {SDLK_MINUS, KMOD_NONE, WindowKey::None},
+      {SDLK_EQUALS, KMOD_SHIFT, WindowKey::None},
+      {SDLK_m, KMOD_NONE, WindowKey::None},
+      {SDLK_MINUS, KMOD_LCTRL | KMOD_LALT, WindowKey::None},
+      {SDLK_c, KMOD_LCTRL, WindowKey::None},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(WindowKeyFor(c.keycode, c.mod), c.expected)

@@ -22,6 +22,8 @@ inline bool UseDrivers(const char* audioDriver) {
 struct SdlSession {
   explicit SdlSession(const char* audioDriver = "dummy", std::string title = "VTR")
       : drivers(UseDrivers(audioDriver)), platform(Options(std::move(title))) {}
+  SdlSession(const SdlPlatform::Options& options, const char* audioDriver)
+      : drivers(UseDrivers(audioDriver)), platform(options) {}
 
   static SdlPlatform::Options Options(std::string title) {
     SdlPlatform::Options options;

@@ -5,6 +5,8 @@
 # side by side never race for a number.
 start_private_display() {
   local dir=$1 i
+  # The window's remembered comforts (sound level, ...) stay in the test too.
+  export XDG_STATE_HOME="$dir/state"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
   XVFB_PID=$!
   for i in $(seq 100); do
