@@ -3,7 +3,10 @@
 # As root it runs apt-get; otherwise it prints the line to run.
 set -euo pipefail
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xdotool x11-utils imagemagick valgrind)
+          libbenchmark-dev xvfb xdotool x11-utils imagemagick valgrind
+          emscripten nodejs chromium)
+# npm comes with some builds of nodejs and as a package of its own with Debian's.
+command -v npm >/dev/null || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

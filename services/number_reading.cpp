@@ -1,6 +1,8 @@
 #include "services/number_reading.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -59,10 +61,19 @@ NumberPrefix ReadNumberPrefix(std::string_view text) {
   }
   NumberPrefix result;
   result.length = i;
+#ifdef __cpp_lib_to_chars
   const auto [end, error] =
       std::from_chars(canonical.data(), canonical.data() + canonical.size(), result.value);
   (void)end;
-  if (error == std::errc::result_out_of_range) {
+  const bool outOfRange = error == std::errc::result_out_of_range;
+#else
+  // Standard libraries without floating-point from_chars (the browser
+  // build's); the canonical text reads the same in the "C" locale.
+  errno = 0;
+  result.value = std::strtod(canonical.c_str(), nullptr);
+  const bool outOfRange = errno == ERANGE;
+#endif
+  if (outOfRange) {
     // Too small rounds to 0; too large is beyond any integer.
     const bool tiny = exponentNegative;
     const double huge = std::numeric_limits<double>::infinity();

@@ -1,0 +1,114 @@
+// The page's one module holds both programs. It starts the front end; a
+// program's hand-over starts the other one in the same page, with a fresh
+// runtime as a new process would have, and the files in between as on Linux.
+#include <emscripten.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "frontend/front_end.h"
+#include "game/game.h"
+#include "platform/web/web_platform.h"
+#include "services/program_host.h"
+
+extern "C" void vextron_page_program(const char* name, int ended);
+
+namespace vextron {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The player's folder, kept in the browser's IndexedDB, and the files that
+// ship with the page.
+constexpr const char* kPlayerFolder = "/vextron";
+constexpr const char* kShippedFolder = "/shipped";
+
+// Mounts the player's folder and fills it from IndexedDB. Every completed
+// output file (a rename in that folder) is written back at once.
+EM_ASYNC_JS(void, MountPlayerFolder, (const char* folder), {
+  await Module.vextronFiles.mount(UTF8ToString(folder));
+});
+
+// After an ending: waits for a key or a click before the front end starts again.
+EM_ASYNC_JS(void, AwaitRestart, (), { await Module.vextronAwaitRestart(); });
+
+void CopyFile(const fs::path& from, const fs::path& to) {
+  std::error_code error;
+  const fs::path temporary = to.string() + ".new";
+  fs::copy_file(from, temporary, fs::copy_options::overwrite_existing, error);
+  if (!error) fs::rename(temporary, to, error);
+  if (error) std::fprintf(stderr, "cannot provide %s: %s\n", to.c_str(), error.message().c_str());
+}
+
+// As the Linux launcher does: the pictures follow the page, the score files
+// are created only where none exist, since the players' scores live there.
+void ProvidePlayerFiles() {
+  const fs::path player = kPlayerFolder;
+  CopyFile(fs::path(kShippedFolder) / "VEXTRON.DAT", player / "VEXTRON.DAT");
+  for (const char* name : {"SCORES1.VEX", "SCORES2.VEX", "SCORES3.VEX"}) {
+    std::error_code error;
+    if (!fs::exists(player / name, error)) CopyFile(fs::path(kShippedFolder) / name, player / name);
+  }
+}
+
+// ChainProgram looks for the other program as a runnable file beside this one.
+void MakeProgramStandIns() {
+  mkdir(WebPlatform::kProgramDirectory, 0755);
+  for (const char* name : {"VTR", "VTR1"}) {
+    const std::string path = std::string(WebPlatform::kProgramDirectory) + "/" + name;
+    if (FILE* file = std::fopen(path.c_str(), "w")) std::fclose(file);
+    chmod(path.c_str(), 0755);
+  }
+}
+
+using ProgramBody = std::function<void(Runtime&)>;
+
+ProgramBody BodyOf(const std::string& name) {
+  if (name == "VTR") {
+    return [](Runtime& runtime) {
+      Game game(runtime);
+      game.Run();
+    };
+  }
+  return [](Runtime& runtime) {
+    FrontEnd frontEnd(runtime);
+    frontEnd.Run();
+  };
+}
+
+// The program's name from the path ChainProgram found: "VTR" or "VTR1".
+std::string ProgramName(const std::string& path) { return fs::path(path).filename().string(); }
+
+}  // namespace
+}  // namespace vextron
+
+int main() {
+  using namespace vextron;
+  MountPlayerFolder(kPlayerFolder);
+  ProvidePlayerFiles();
+  MakeProgramStandIns();
+  if (chdir(kPlayerFolder) != 0) std::perror(kPlayerFolder);
+
+  WebPlatform platform;
+  std::string program = "VTR1";
+  for (;;) {
+    vextron_page_program(program.c_str(), 0);
+    platform.ForgetInput();
+    ProgramOutcome outcome;
+    {
+      Runtime runtime(platform);
+      outcome = RunProgram(runtime, program.c_str(), BodyOf(program));
+    }
+    if (!outcome.chainPath.empty()) {
+      program = ProgramName(outcome.chainPath);
+      continue;
+    }
+    vextron_page_program(program.c_str(), 1);
+    AwaitRestart();
+    program = "VTR1";
+  }
+}

@@ -1,0 +1,196 @@
+#include "platform/web/web_platform.h"
+
+#include <emscripten.h>
+
+#include <cmath>
+#include <ctime>
+
+#include "platform/web/web_keys.h"
+
+// The page's side, in library_vextron.js.
+extern "C" {
+int vextron_page_visible();
+void vextron_page_present(const void* rgba, int width, int height);
+void vextron_page_audio_start();
+void vextron_page_audio_stop();
+int vextron_page_gamepad(int index, double* axesAndButtons);
+}
+
+namespace vextron {
+namespace {
+
+WebPlatform* instance = nullptr;
+
+// Bits of the page's key flags.
+constexpr int kShift = 1, kCtrl = 2, kAlt = 4, kMeta = 8, kCapsLock = 16, kNumLock = 32,
+              kRepeat = 64;
+
+KeyModifiers ModifiersFrom(int flags) {
+  KeyModifiers mods;
+  mods.shift = (flags & kShift) != 0;
+  mods.ctrl = (flags & kCtrl) != 0;
+  mods.alt = (flags & kAlt) != 0;
+  mods.capsLock = (flags & kCapsLock) != 0;
+  mods.numLock = (flags & kNumLock) != 0;
+  return mods;
+}
+
+// 0x00RRGGBB to the canvas's R, G, B, A bytes in memory order.
+uint32_t ToRgba(uint32_t pixel) {
+  return 0xFF000000u | ((pixel & 0xFF) << 16) | (pixel & 0xFF00) | ((pixel >> 16) & 0xFF);
+}
+
+}  // namespace
+
+WebPlatform::WebPlatform() { instance = this; }
+
+WebPlatform::~WebPlatform() {
+  StopAudio();
+  instance = nullptr;
+}
+
+WebPlatform* WebPlatform::Instance() { return instance; }
+
+bool WebPlatform::OnKey(const char* code, const char* key, int flags) {
+  const KeyModifiers mods = ModifiersFrom(flags);
+  KeyModifiers locks;
+  locks.capsLock = mods.capsLock;
+  locks.numLock = mods.numLock;
+  locks_ = locks;
+  InputEvent down;
+  down.type = InputEvent::Type::KeyDown;
+  down.key = MapDomKey(code, key);
+  down.mods = mods;
+  down.repeat = (flags & kRepeat) != 0;
+  input_.push_back(down);
+  const std::string_view text = DomKeyText(key, mods, (flags & kMeta) != 0);
+  if (!text.empty()) {
+    InputEvent typed;
+    typed.type = InputEvent::Type::Text;
+    typed.mods = mods;
+    typed.text = std::string(text);
+    input_.push_back(typed);
+  }
+  return down.key != Key::Other || !text.empty();
+}
+
+void WebPlatform::OnText(const char* text) {
+  InputEvent typed;
+  typed.type = InputEvent::Type::Text;
+  if (locks_) typed.mods = *locks_;
+  typed.text = text;
+  if (!typed.text.empty()) input_.push_back(typed);
+}
+
+const float* WebPlatform::RenderAudio(int frames, double latencyMicros) {
+  if (audioSource_ == nullptr || frames <= 0) return nullptr;
+  if (!audioTimeline_) audioTimeline_.emplace(kAudioSampleRate, latencyMicros);
+  audioBuffer_.assign(static_cast<size_t>(frames), 0.0f);
+  audioSource_->Render(audioBuffer_.data(), frames,
+                       audioTimeline_->Next(MonotonicMicros(), frames));
+  return audioBuffer_.data();
+}
+
+const int* WebPlatform::Layout(int outputW, int outputH) {
+  const DisplayLayout layout = FitCanvas(outputW, outputH, canvasSize_, frameWidth_);
+  layout_[0] = layout.dest.w;
+  layout_[1] = layout.dest.h;
+  layout_[2] = layout.prescaleX;
+  layout_[3] = layout.prescaleY;
+  return layout_;
+}
+
+void WebPlatform::ForgetInput() { input_.clear(); }
+
+int64_t WebPlatform::MonotonicMicros() {
+  return static_cast<int64_t>(emscripten_get_now() * 1000.0);
+}
+
+void WebPlatform::WaitUntil(int64_t micros) {
+  const int64_t left = micros - MonotonicMicros();
+  if (left <= 0) return;
+  // The browser runs its events, the audio callback and the drawing meanwhile.
+  emscripten_sleep(static_cast<unsigned>((left + 999) / 1000));
+}
+
+LocalTime WebPlatform::LocalClock() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+void WebPlatform::PollEvents(std::vector<InputEvent>& out) {
+  out.insert(out.end(), input_.begin(), input_.end());
+  input_.clear();
+}
+
+KeyModifiers WebPlatform::InitialLockState() { return locks_.value_or(KeyModifiers{}); }
+
+void WebPlatform::Present(const Frame& frame) {
+  canvasSize_ = CanvasFor(frame.width, frame.height);
+  frameWidth_ = frame.width;
+  canvas_.resize(static_cast<size_t>(canvasSize_.width) * canvasSize_.height);
+  ComposeCanvas(frame, canvasSize_, canvas_.data(), canvasSize_.width);
+  for (uint32_t& pixel : canvas_) pixel = ToRgba(pixel);
+  vextron_page_present(canvas_.data(), canvasSize_.width, canvasSize_.height);
+}
+
+bool WebPlatform::DisplayVisible() { return vextron_page_visible() != 0; }
+
+bool WebPlatform::StartAudio(AudioSource* source) {
+  audioSource_ = source;
+  audioTimeline_.reset();
+  vextron_page_audio_start();
+  return true;
+}
+
+void WebPlatform::StopAudio() {
+  if (audioSource_ == nullptr) return;
+  audioSource_ = nullptr;
+  vextron_page_audio_stop();
+}
+
+JoystickSample WebPlatform::SampleJoystick(int index) {
+  double values[4] = {};
+  JoystickSample sample;
+  if (vextron_page_gamepad(index, values) == 0) return sample;
+  sample.present = true;
+  sample.x = std::isfinite(values[0]) ? values[0] : 0.0;
+  sample.y = std::isfinite(values[1]) ? values[1] : 0.0;
+  sample.button1 = values[2] != 0.0;
+  sample.button2 = values[3] != 0.0;
+  return sample;
+}
+
+void WebPlatform::ReplaceProcess(const std::string& /*path*/) {
+  // The page has no processes: the host runs the next program itself.
+}
+
+}  // namespace vextron
+
+// --- the page's calls into the platform
+using vextron::WebPlatform;
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int vextron_key(const char* code, const char* key, int flags) {
+  WebPlatform* platform = WebPlatform::Instance();
+  return platform != nullptr && platform->OnKey(code, key, flags) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void vextron_text(const char* text) {
+  if (WebPlatform* platform = WebPlatform::Instance()) platform->OnText(text);
+}
+
+EMSCRIPTEN_KEEPALIVE const float* vextron_render_audio(int frames, double latencyMicros) {
+  WebPlatform* platform = WebPlatform::Instance();
+  return platform != nullptr ? platform->RenderAudio(frames, latencyMicros) : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE const int* vextron_layout(int outputW, int outputH) {
+  WebPlatform* platform = WebPlatform::Instance();
+  return platform != nullptr ? platform->Layout(outputW, outputH) : nullptr;
+}
+
+}  // extern "C"

@@ -1,0 +1,81 @@
+// The platform in a browser page, through Emscripten: the page's clock,
+// waits that yield to the browser (Asyncify), keys from the page's keyboard
+// events, the picture in a canvas, the speaker through Web Audio and the
+// joysticks through the Gamepad API. Everything runs on the page's one
+// thread: the browser's events and the audio callback reach the platform
+// only while the program sleeps in WaitUntil.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/audio_timeline.h"
+#include "platform/sdl/display_geometry.h"
+#include "services/platform.h"
+
+namespace vextron {
+
+class WebPlatform final : public Platform {
+ public:
+  // Where the host puts the programs' stand-ins that ChainProgram finds.
+  static constexpr const char* kProgramDirectory = "/programs";
+  // The page's timers clamp nested waits to 4 ms anyway.
+  static constexpr int64_t kPacingGranularityMicros = 4'000;
+  static constexpr int kAudioSampleRate = 48'000;
+
+  WebPlatform();
+  ~WebPlatform() override;
+  WebPlatform(const WebPlatform&) = delete;
+  WebPlatform& operator=(const WebPlatform&) = delete;
+
+  // The one platform of the page, for the page's callbacks (null before).
+  static WebPlatform* Instance();
+
+  // --- from the page's events (while the program sleeps)
+  // Returns true when the key belongs to the programs (the page then keeps
+  // the browser's own action from it).
+  bool OnKey(const char* code, const char* key, int flags);
+  void OnText(const char* text);
+  // The audio callback: frames samples, or null when no source plays.
+  const float* RenderAudio(int frames, double latencyMicros);
+  // The canvas's layout for an output of w x h device pixels:
+  // {dest width, dest height, prescale x, prescale y}.
+  const int* Layout(int outputW, int outputH);
+
+  // A new program starts: what was typed for the old one is gone, as with a
+  // new process.
+  void ForgetInput();
+  // The lock states a program hands to the next one.
+  void SetLockState(const KeyModifiers& locks) { locks_ = locks; }
+
+  // --- Platform
+  int64_t MonotonicMicros() override;
+  void WaitUntil(int64_t micros) override;
+  int64_t PacingGranularityMicros() const override { return kPacingGranularityMicros; }
+  LocalTime LocalClock() override;
+  void PollEvents(std::vector<InputEvent>& out) override;
+  KeyModifiers InitialLockState() override;
+  void Present(const Frame& frame) override;
+  bool DisplayVisible() override;
+  bool StartAudio(AudioSource* source) override;
+  void StopAudio() override;
+  int AudioSampleRate() const override { return kAudioSampleRate; }
+  JoystickSample SampleJoystick(int index) override;
+  std::string ProgramDirectory() override { return kProgramDirectory; }
+  void ReplaceProcess(const std::string& path) override;
+
+ private:
+  std::vector<InputEvent> input_;
+  std::optional<KeyModifiers> locks_;  // from the last key event, or handed over
+  std::vector<uint32_t> canvas_;      // RGBA bytes, as the canvas takes them
+  CanvasSize canvasSize_;
+  int frameWidth_ = 320;
+  int layout_[4] = {};
+  AudioSource* audioSource_ = nullptr;
+  std::optional<AudioTimeline> audioTimeline_;
+  std::vector<float> audioBuffer_;
+};
+
+}  // namespace vextron
