@@ -11,6 +11,7 @@ mergeInto(LibraryManager.library, {
     middle: null,       // prescaled by whole pixels, nearest neighbour
     width: 0,
     height: 0,
+    shift: 0,           // the picture's offset in the canvas, in frame pixels
     restart: null,      // resolves the wait after a program's ending
     audio: {context: null, node: null, gain: null, playing: false, muted: false},
     // The last second of sound as rendered, for the page's own checks.
@@ -34,8 +35,9 @@ mergeInto(LibraryManager.library, {
     },
 
     // --- the picture
-    present: function(rgba, width, height) {
+    present: function(rgba, width, height, shift) {
       var page = VextronPage;
+      page.shift = shift;
       if (!page.canvas) {
         page.canvas = document.getElementById('canvas');
         page.source = document.createElement('canvas');
@@ -242,7 +244,9 @@ mergeInto(LibraryManager.library, {
   },
 
   vextron_page_present__deps: ['$VextronPage'],
-  vextron_page_present: function(rgba, width, height) { VextronPage.present(rgba, width, height); },
+  vextron_page_present: function(rgba, width, height, shift) {
+    VextronPage.present(rgba, width, height, shift);
+  },
 
   vextron_page_audio_start__deps: ['$VextronPage'],
   vextron_page_audio_start: function() { VextronPage.startAudio(); },

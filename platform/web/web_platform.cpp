@@ -10,7 +10,7 @@
 // The page's side, in library_vextron.js.
 extern "C" {
 int vextron_page_visible();
-void vextron_page_present(const void* rgba, int width, int height);
+void vextron_page_present(const void* rgba, int width, int height, int shiftPixels);
 void vextron_page_audio_start();
 void vextron_page_audio_stop();
 int vextron_page_gamepad(int index, double* axesAndButtons);
@@ -133,7 +133,7 @@ void WebPlatform::Present(const Frame& frame) {
   canvas_.resize(static_cast<size_t>(canvasSize_.width) * canvasSize_.height);
   ComposeCanvas(frame, canvasSize_, canvas_.data(), canvasSize_.width);
   for (uint32_t& pixel : canvas_) pixel = ToRgba(pixel);
-  vextron_page_present(canvas_.data(), canvasSize_.width, canvasSize_.height);
+  vextron_page_present(canvas_.data(), canvasSize_.width, canvasSize_.height, frame.shiftPixels);
 }
 
 bool WebPlatform::DisplayVisible() { return vextron_page_visible() != 0; }

@@ -124,3 +124,72 @@ export async function awaitText(page, row, wanted, seconds, background = 0x00000
     await sleep(100);
   }
 }
+
+// A file of the player's folder as IndexedDB holds it (null if absent).
+export async function storedFile(page, name) {
+  return page.evaluate((name) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/vextron');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) return resolve(null);
+      const request = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(`/vextron/${name}`);
+      request.onsuccess = () => {
+        const entry = request.result;
+        db.close();
+        resolve(entry && entry.contents ? new TextDecoder('latin1').decode(entry.contents) : null);
+      };
+      request.onerror = () => reject(request.error);
+    };
+  }), name);
+}
+
+// Writes a file of the player's folder into IndexedDB as the page stores it
+// (contents null: removes it). For a page that is then reloaded.
+export async function storeFile(page, name, contents) {
+  return page.evaluate((name, contents) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/vextron');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const store = db.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+      const key = `/vextron/${name}`;
+      const request = contents === null ? store.delete(key) : store.put({
+        timestamp: new Date(), mode: 33206,
+        contents: new Uint8Array([...contents].map((c) => c.charCodeAt(0))),
+      }, key);
+      request.onsuccess = () => { db.close(); resolve(); };
+      request.onerror = () => reject(request.error);
+    };
+  }), name, contents);
+}
+
+// Waits until the page runs program `name` ("VTR1" or "VTR").
+export async function awaitProgram(page, name, seconds) {
+  await page.waitForFunction((name) => document.body.dataset.program === name &&
+                                       !document.body.classList.contains('ended'),
+                             {timeout: seconds * 1000, polling: 100}, name);
+}
+
+// One key as a player types it, and half a second before the next: the front
+// end takes keys already waiting as the answer to the same question.
+export async function answer(page, ...keys) {
+  for (const key of keys) {
+    await page.keyboard.press(key);
+    await sleep(500);
+  }
+}
+
+// The leftmost lit column of the ship's line (y 167..175, x 3..291), or -1.
+export function shipLeft(shot) {
+  for (let x = 3; x <= 291; ++x) {
+    for (let y = 167; y <= 175; ++y) if (shot.rgb(x, y) !== 0) return x;
+  }
+  return -1;
+}
+
+// The energy on the game's row 25, or -1.
+export function energy(shot) {
+  const match = /Energy ([0-9]+) /.exec(textRow(shot, 25));
+  return match ? Number(match[1]) : -1;
+}

@@ -1,0 +1,161 @@
+// A player's way through VEXTRON in the browser: the notice, the title, the
+// questions with a typed name, level 1 of the game started in the same page,
+// the ship steered and fired by keys, game over with the score saved in
+// IndexedDB, the hand-back to the front end; then the page reloaded, and the
+// score history shows the name and the score.
+import {test} from 'node:test';
+
+import {answer, awaitProgram, awaitText, energy, fail, openPage, picture, shipLeft, sleep,
+        startBrowser, storedFile, textRow} from './browser.mjs';
+
+const site = process.env.VEXTRON_SITE ?? 'build-web/site';
+const magenta = 0xaa00aa;
+const NAME = 'ACE';
+const SLOT = 3;
+
+const scoreField = (score) => (score < 0 ? `${score}` : ` ${score}`).padEnd(6);
+
+// Where the ship is now; retried over a picture caught between erase and redraw.
+async function shipNow(page) {
+  for (let i = 0; i < 20; ++i) {
+    const x = shipLeft(await picture(page));
+    if (x >= 0) return x;
+    await sleep(50);
+  }
+  fail('no ship on its line');
+}
+
+// Holds `key` for `ms`; the ship must move in direction `sign`. Tried again
+// while a ship is lost or arriving, when keys do nothing.
+async function steer(page, key, ms, sign) {
+  let from = 0, to = 0;
+  for (let i = 0; i < 5; ++i) {
+    from = await shipNow(page);
+    await page.keyboard.down(key);
+    await sleep(ms);
+    await page.keyboard.up(key);
+    to = await shipNow(page);
+    if ((to - from) * sign > 0) return;
+  }
+  fail(`${key} did not move the ship (x ${from} to ${to})`);
+}
+
+// F9 fires one shot of two units of energy.
+async function fire(page) {
+  let before = 0, after = 0;
+  for (let i = 0; i < 12; ++i) {
+    before = energy(await picture(page));
+    await page.keyboard.press('F9');
+    await sleep(300);
+    after = energy(await picture(page));
+    if (after === before - 2) return;
+  }
+  fail(`F9 did not fire a shot (energy ${before} to ${after})`);
+}
+
+// The last ship lost: the question over the playfield. A player tired of
+// waiting for the targets' shots fires on until the ray burns out.
+async function awaitGameOver(page) {
+  const question = ' DO YOU WISH TO PLAY AGAIN - Y or N';
+  for (let i = 0; i < 300; ++i) {
+    const shot = await picture(page);
+    if (textRow(shot, 10).includes(question)) return shot;
+    if (i > 30) {
+      for (let k = 0; k < 40; ++k) await page.keyboard.press('F9', {delay: 10});
+    }
+    await sleep(300);
+  }
+  fail('no play-again question');
+}
+
+test('a player goes from the notice to the score history, and the score stays', async () => {
+  const {browser, url, close} = await startBrowser(site);
+  const log = [];
+  try {
+    const page = await openPage(browser, url, {log});
+    await awaitProgram(page, 'VTR1', 20);
+    await awaitText(page, 17, 'Hit C/R to Continue.? ', 20);
+    await answer(page, 'Enter');
+    await awaitText(page, 11, 'Press Any Key to Start', 20);
+    await answer(page, 'Space');
+    await awaitText(page, 5, '  Monitor & Sound Setup OK - Y or N? ', 20, magenta);
+    await answer(page, 'y');
+    await awaitText(page, 7, '  Review Score History     - Y or N? ', 10, magenta);
+    await answer(page, 'n', 'k');
+    await awaitText(page, 13, '  Your Name: ? ', 10, magenta);
+    // Caps Lock is on in the front end: small letters come out as capitals.
+    await page.keyboard.type(NAME.toLowerCase(), {delay: 300});
+    await answer(page, 'Enter');
+    await awaitText(page, 15, '  Personal Scores Recorded - Y or N? ', 10, magenta);
+    await answer(page, 'y');
+    await awaitText(page, 15, 'Enter # to be Recorded Under - 1 thru 9', 10, magenta);
+    await answer(page, String(SLOT));
+    await awaitText(page, 17, '  Level - 1 thru 6? ', 10, magenta);
+    await page.keyboard.press('1');
+
+    // The game in the same page.
+    await awaitProgram(page, 'VTR', 20);
+    if ((await page.title()) !== 'VTR') fail(`the page's title is '${await page.title()}'`);
+    await awaitText(page, 5, 'STARTING SCORE ?', 30);
+    await page.keyboard.type('0');
+    await answer(page, 'Enter');
+    let shot = await awaitText(page, 1, ' High ', 10);
+    if (!/Level 1 .* ACE .*Energy 999 /.test(textRow(shot, 25))) {
+      fail(`row 25 of the level: '${textRow(shot, 25)}'`);
+    }
+    await steer(page, 'ArrowLeft', 1000, -1);
+    await steer(page, 'ArrowRight', 1500, 1);
+    await answer(page, 'ArrowDown');
+    await fire(page);
+    shot = await awaitGameOver(page);
+    const scoreMatch = /Score ?(-?[0-9]+) /.exec(textRow(shot, 1));
+    if (!scoreMatch) fail(`no score on row 1: '${textRow(shot, 1)}'`);
+    const score = Number(scoreMatch[1]);
+
+    // The score file in IndexedDB, written back as soon as the game closed it.
+    const slotLine = `"${NAME.padEnd(20)}${scoreField(score)}`;
+    let scores = null;
+    for (let i = 0; i < 50 && !(scores ?? '').includes(slotLine); ++i) {
+      await sleep(100);
+      scores = await storedFile(page, 'SCORES1.VEX');
+    }
+    const lines = (scores ?? '').split('\r\n');
+    if (!lines[SLOT - 1]?.startsWith(slotLine)) {
+      fail(`slot ${SLOT} of the stored SCORES1.VEX: '${lines[SLOT - 1]}', not '${slotLine}...'`);
+    }
+
+    // Play again with another setup: back to the front end in the same page.
+    await answer(page, 'y');
+    await awaitText(page, 11, '   SAME SETUP AND PLAYER - Y or N ?', 10);
+    await answer(page, 'n');
+    await awaitProgram(page, 'VTR1', 20);
+    await awaitText(page, 17, 'Hit C/R to Continue.? ', 20);
+
+    // A new visit: the score history reads the kept file.
+    await page.reload({waitUntil: 'load'});
+    await awaitProgram(page, 'VTR1', 20);
+    await awaitText(page, 17, 'Hit C/R to Continue.? ', 20);
+    await answer(page, 'Enter');
+    await awaitText(page, 11, 'Press Any Key to Start', 20);
+    await answer(page, 'Space');
+    await awaitText(page, 5, '  Monitor & Sound Setup OK - Y or N? ', 20, magenta);
+    await answer(page, 'y');
+    await awaitText(page, 7, '  Review Score History     - Y or N? ', 10, magenta);
+    await answer(page, 'y');
+    await awaitText(page, 5, '> SCORE HISTORY REVIEW <', 10, magenta);
+    await answer(page, '4');
+    shot = await awaitText(page, 2, "Players' Best - KEYBOARD", 10, magenta);
+    const row = textRow(shot, SLOT + 4, magenta);
+    const label = row.slice(0, 18).trimEnd();
+    if (label !== `${SLOT}- ${NAME}`) fail(`the player's slot reads '${label}'`);
+    const best = row.slice(18, 25).trimEnd();
+    const printed = score >= 0 ? ` ${score}` : `${score}`;
+    if (best !== printed) fail(`the player's level-1 best reads '${best}', not ${score}`);
+    console.log(`a player's way through VEXTRON in the browser: ok (score ${score})`);
+  } catch (error) {
+    console.log(log.join('\n'));
+    throw error;
+  } finally {
+    await close();
+  }
+});
