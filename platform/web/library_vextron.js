@@ -13,12 +13,13 @@ mergeInto(LibraryManager.library, {
     height: 0,
     shift: 0,           // the picture's offset in the canvas, in frame pixels
     restart: null,      // resolves the wait after a program's ending
-    audio: {context: null, node: null, gain: null, playing: false, muted: false},
-    // The last second of sound as rendered, for the page's own checks.
-    tap: {samples: new Float32Array(48000), written: 0},
+    audio: {context: null, node: null, gain: null, playing: false, muted: false, gestured: false},
+    tap: null,          // the last sound rendered (init)
     files: {folder: '', syncing: false, again: false, saves: 0},
 
     init: function() {
+      // The last four seconds of sound as rendered, for the page's own checks.
+      VextronPage.tap = {samples: new Float32Array(4 * 48000), written: 0};
       Module.vextronPage = VextronPage;
       Module.vextronFiles = VextronPage.files;
       Module.vextronAwaitRestart = function() {
@@ -137,6 +138,7 @@ mergeInto(LibraryManager.library, {
     onGesture: function() {
       var page = VextronPage;
       var context = page.audio.context;
+      page.audio.gestured = true;
       if (context && context.state !== 'running') context.resume().catch(function() {});
       if (page.restart && arguments.length && arguments[0].type === 'pointerdown') page.startAgain();
     },
@@ -165,6 +167,8 @@ mergeInto(LibraryManager.library, {
       audio.node.onaudioprocess = VextronPage.onAudio;
       audio.node.connect(audio.gain);
       audio.gain.connect(audio.context.destination);
+      // Some browsers would play at once; every page starts at the first key or click.
+      if (!audio.gestured) audio.context.suspend().catch(function() {});
     },
 
     onAudio: function(e) {

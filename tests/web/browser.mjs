@@ -23,6 +23,7 @@ export async function startBrowser(siteDir, {extraArgs = []} = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'vextron-chromium-'));
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
+                '--autoplay-policy=document-user-activation-required',
                 '--window-size=1024,768', ...extraArgs];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
