@@ -40,10 +40,11 @@ async function steer(page, key, ms, sign) {
   fail(`${key} did not move the ship (x ${from} to ${to})`);
 }
 
-// F9 fires one shot of two units of energy.
+// F9 fires one shot of two units of energy. Tried again for a while: keys
+// do nothing while a ship is shot down or arrives.
 async function fire(page) {
   let before = 0, after = 0;
-  for (let i = 0; i < 12; ++i) {
+  for (const until = Date.now() + 20000; Date.now() < until;) {
     before = energy(await picture(page));
     await page.keyboard.press('F9');
     await sleep(300);
