@@ -13,6 +13,7 @@
 #include "frontend/front_end.h"
 #include "game/game.h"
 #include "platform/web/web_platform.h"
+#include "services/files.h"
 #include "services/program_host.h"
 
 extern "C" void vextron_page_program(const char* name, int ended);
@@ -92,6 +93,8 @@ int main() {
   ProvidePlayerFiles();
   MakeProgramStandIns();
   if (chdir(kPlayerFolder) != 0) std::perror(kPlayerFolder);
+  // What a tab closed in the middle of a save left half-written.
+  RemoveAbandonedFiles();
 
   WebPlatform platform;
   std::string program = "VTR1";
