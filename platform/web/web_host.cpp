@@ -45,14 +45,17 @@ void CopyFile(const fs::path& from, const fs::path& to) {
   if (error) std::fprintf(stderr, "cannot provide %s: %s\n", to.c_str(), error.message().c_str());
 }
 
-// As the Linux launcher does: the pictures follow the page, the score files
-// are created only where none exist, since the players' scores live there.
+// The pictures follow the page. The first visit, with nothing stored yet,
+// gets the first score files; later the players' scores live there, and one
+// that went missing is reported by the programs as it would be on Linux.
 void ProvidePlayerFiles() {
   const fs::path player = kPlayerFolder;
+  std::error_code error;
+  const bool firstVisit = fs::is_empty(player, error);
   CopyFile(fs::path(kShippedFolder) / "VEXTRON.DAT", player / "VEXTRON.DAT");
+  if (!firstVisit) return;
   for (const char* name : {"SCORES1.VEX", "SCORES2.VEX", "SCORES3.VEX"}) {
-    std::error_code error;
-    if (!fs::exists(player / name, error)) CopyFile(fs::path(kShippedFolder) / name, player / name);
+    CopyFile(fs::path(kShippedFolder) / name, player / name);
   }
 }
 

@@ -42,8 +42,9 @@ export async function startBrowser(siteDir, {extraArgs = []} = {}) {
 }
 
 // A page of the site whose console goes to ours.
-export async function openPage(browser, url, {log = [] } = {}) {
+export async function openPage(browser, url, {log = [], before = null} = {}) {
   const page = await browser.newPage();
+  if (before) await before(page);
   page.on('console', (message) => log.push(`console: ${message.text()}`));
   page.on('pageerror', (error) => log.push(`page error: ${error.message}`));
   await page.goto(url, {waitUntil: 'load'});
@@ -193,4 +194,25 @@ export function shipLeft(shot) {
 export function energy(shot) {
   const match = /Energy ([0-9]+) /.exec(textRow(shot, 25));
   return match ? Number(match[1]) : -1;
+}
+
+export const magenta = 0xaa00aa;
+
+// From the notice to the name: setup as it is, no score history, the
+// keyboard, and `name` typed (in small letters: Caps Lock is on in the front
+// end). Leaves the front end asking whether to record personal scores.
+export async function frontEndToName(page, name) {
+  await awaitProgram(page, 'VTR1', 20);
+  await awaitText(page, 17, 'Hit C/R to Continue.? ', 20);
+  await answer(page, 'Enter');
+  await awaitText(page, 11, 'Press Any Key to Start', 20);
+  await answer(page, 'Space');
+  await awaitText(page, 5, '  Monitor & Sound Setup OK - Y or N? ', 20, magenta);
+  await answer(page, 'y');
+  await awaitText(page, 7, '  Review Score History     - Y or N? ', 10, magenta);
+  await answer(page, 'n', 'k');
+  await awaitText(page, 13, '  Your Name: ? ', 10, magenta);
+  await page.keyboard.type(name.toLowerCase(), {delay: 300});
+  await answer(page, 'Enter');
+  await awaitText(page, 15, '  Personal Scores Recorded - Y or N? ', 10, magenta);
 }

@@ -5,11 +5,10 @@
 // score history shows the name and the score.
 import {test} from 'node:test';
 
-import {answer, awaitProgram, awaitText, energy, fail, openPage, picture, shipLeft, sleep,
-        startBrowser, storedFile, textRow} from './browser.mjs';
+import {answer, awaitProgram, awaitText, energy, fail, frontEndToName, magenta, openPage, picture,
+        shipLeft, sleep, startBrowser, storedFile, textRow} from './browser.mjs';
 
 const site = process.env.VEXTRON_SITE ?? 'build-web/site';
-const magenta = 0xaa00aa;
 const NAME = 'ACE';
 const SLOT = 3;
 
@@ -74,20 +73,7 @@ test('a player goes from the notice to the score history, and the score stays', 
   const log = [];
   try {
     const page = await openPage(browser, url, {log});
-    await awaitProgram(page, 'VTR1', 20);
-    await awaitText(page, 17, 'Hit C/R to Continue.? ', 20);
-    await answer(page, 'Enter');
-    await awaitText(page, 11, 'Press Any Key to Start', 20);
-    await answer(page, 'Space');
-    await awaitText(page, 5, '  Monitor & Sound Setup OK - Y or N? ', 20, magenta);
-    await answer(page, 'y');
-    await awaitText(page, 7, '  Review Score History     - Y or N? ', 10, magenta);
-    await answer(page, 'n', 'k');
-    await awaitText(page, 13, '  Your Name: ? ', 10, magenta);
-    // Caps Lock is on in the front end: small letters come out as capitals.
-    await page.keyboard.type(NAME.toLowerCase(), {delay: 300});
-    await answer(page, 'Enter');
-    await awaitText(page, 15, '  Personal Scores Recorded - Y or N? ', 10, magenta);
+    await frontEndToName(page, NAME);
     await answer(page, 'y');
     await awaitText(page, 15, 'Enter # to be Recorded Under - 1 thru 9', 10, magenta);
     await answer(page, String(SLOT));
