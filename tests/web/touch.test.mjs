@@ -67,14 +67,19 @@ test('on a touch screen the buttons play the game', async () => {
     await touch(page, 'Enter');
     await awaitText(page, 1, ' High ', 10);
 
-    // Left held: the ship goes left (tried again while a ship arrives).
+    // Left: the ship, once it is there, goes left (tried again while a ship
+    // arrives). Short of the repeat, so it does not coast to the edge.
     let from = -1, to = -1;
-    for (let i = 0; i < 5 && !(from >= 0 && to >= 0 && to < from); ++i) {
+    for (const until = Date.now() + 20000; Date.now() < until && !(from > 3 && to >= 0 && to < from);) {
       from = shipLeft(await picture(page));
-      await touch(page, 'ArrowLeft', 1000);
+      if (from < 0) {
+        await sleep(100);
+        continue;
+      }
+      await touch(page, 'ArrowLeft', 300);
       to = shipLeft(await picture(page));
     }
-    if (!(from >= 0 && to >= 0 && to < from)) fail(`Left did not move the ship (x ${from} to ${to})`);
+    if (!(from > 3 && to >= 0 && to < from)) fail(`Left did not move the ship (x ${from} to ${to})`);
 
     // Fire: a shot of two units of energy.
     let before = 0, after = 0;
