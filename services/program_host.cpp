@@ -46,7 +46,10 @@ ProgramOutcome RunProgram(Runtime& runtime, const char* name,
       // The screen itself refused (it cannot here); the message went to stderr.
     }
   } catch (const ProgramExit& exit) {
-    if (exit.kind == ProgramExit::Kind::Chain) outcome.chainPath = exit.chainPath;
+    if (exit.kind == ProgramExit::Kind::Chain) {
+      outcome.chainPath = exit.chainPath;
+      outcome.handOver = runtime.OutgoingHandOver();
+    }
     if (exit.kind == ProgramExit::Kind::Break) outcome.exitStatus = 130;
     if (exit.kind == ProgramExit::Kind::Break || exit.kind == ProgramExit::Kind::WindowClosed) {
       runtime.files().AbandonAll();

@@ -25,14 +25,22 @@ std::string Upper(std::string_view text) {
   return result;
 }
 
+KeyModifiers StartingLocks(Platform& platform, const std::optional<HandOver>& incoming) {
+  if (!incoming) return platform.InitialLockState();
+  KeyModifiers locks;
+  locks.capsLock = incoming->capsLock;
+  locks.numLock = incoming->numLock;
+  return locks;
+}
+
 }  // namespace
 
-Runtime::Runtime(Platform& platform)
+Runtime::Runtime(Platform& platform, const std::optional<HandOver>& incoming)
     : platform_(platform),
       screen_(clock_),
       graphics_(screen_, clock_),
       speaker_(clock_, platform_),
-      keyboard_(screen_, clock_, speaker_, platform_.InitialLockState()),
+      keyboard_(screen_, clock_, speaker_, StartingLocks(platform_, incoming)),
       joystick_(platform_, clock_),
       files_(clock_),
       random_(clock_) {
@@ -93,6 +101,8 @@ void Runtime::ChainProgram(std::string_view name) {
   }
   throw RuntimeError(ErrorCode::FileNotFound, std::string(name));
 }
+
+HandOver Runtime::OutgoingHandOver() const { return {keyboard_.CapsLock(), keyboard_.NumLock()}; }
 
 void Runtime::Shutdown() {
   files_.CloseAll();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "services/errors.h"
 #include "services/files.h"
 #include "services/graphics.h"
+#include "services/hand_over.h"
 #include "services/joystick.h"
 #include "services/keyboard.h"
 #include "services/machine_clock.h"
@@ -23,7 +25,9 @@ namespace vextron {
 
 class Runtime {
  public:
-  explicit Runtime(Platform& platform);
+  // `incoming`: what the program before this one handed over; without it the
+  // emulated locks start as the desktop's.
+  explicit Runtime(Platform& platform, const std::optional<HandOver>& incoming = std::nullopt);
   ~Runtime();
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
@@ -53,6 +57,9 @@ class Runtime {
   [[noreturn]] void EndProgram();
   // "VTR.EXE" or "VTR1.EXE": the other program of this installation.
   [[noreturn]] void ChainProgram(std::string_view name);
+
+  // What this program hands the next one: the emulated locks as they are now.
+  HandOver OutgoingHandOver() const;
 
   // Everything the ending or the hand-over must do before the process goes:
   // files closed, sound stopped and flushed, traps and triggers ended.

@@ -3,11 +3,13 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <thread>
 
 #include "platform/sdl/sdl_library.h"
@@ -24,7 +26,19 @@ constexpr int kPumpTimeoutMillis = 1000;
 
 constexpr const char* kAlreadyRunning = "VEXTRON is already running here.";
 
-ProgramOutcome RunInWindow(const char* title, const std::function<void(Runtime&)>& program) {
+// The hand-over record crosses exec in the environment. It is taken out at
+// start, so nothing the program starts later inherits it.
+constexpr const char* kHandOverVariable = "VEXTRON_HANDOVER";
+
+std::optional<HandOver> TakeHandOver() {
+  const char* text = std::getenv(kHandOverVariable);
+  std::optional<HandOver> record = text != nullptr ? DecodeHandOver(text) : std::nullopt;
+  unsetenv(kHandOverVariable);
+  return record;
+}
+
+ProgramOutcome RunInWindow(const char* title, const std::function<void(Runtime&)>& program,
+                           const std::optional<HandOver>& incoming = std::nullopt) {
   SdlLibrary sdl;
   SdlPlatform platform(RememberedWindowOptions(title));
 
@@ -32,7 +46,7 @@ ProgramOutcome RunInWindow(const char* title, const std::function<void(Runtime&)
   std::atomic<bool> finished{false};
   std::thread programThread([&] {
     try {
-      Runtime runtime(platform);
+      Runtime runtime(platform, incoming);
       outcome = RunProgram(runtime, title, program);
     } catch (const std::exception& error) {
       std::fprintf(stderr, "%s: %s\n", title, error.what());
@@ -73,6 +87,7 @@ void RememberVolume(int volume, bool muted) {
 
 int RunOnSdl(int /*argc*/, char** /*argv*/, const char* title,
              const std::function<void(Runtime&)>& program) {
+  const std::optional<HandOver> incoming = TakeHandOver();
   // Held until the process ends or is replaced: the hand-over keeps it.
   const FolderLock lock;
   ProgramOutcome outcome;
@@ -88,12 +103,13 @@ int RunOnSdl(int /*argc*/, char** /*argv*/, const char* title,
     }
     // With the lock no other writer is at work here: what it left is stale.
     if (lock.state() == FolderLock::State::Held) RemoveAbandonedFiles();
-    outcome = RunInWindow(title, program);
+    outcome = RunInWindow(title, program, incoming);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s: %s\n", title, error.what());
     return 1;
   }
   if (outcome.chainPath.empty()) return outcome.exitStatus;
+  setenv(kHandOverVariable, EncodeHandOver(outcome.handOver).c_str(), 1);
   ExecProgram(outcome.chainPath);
   std::fprintf(stderr, "%s: cannot start %s: %s\n", title, outcome.chainPath.c_str(),
                std::strerror(errno));

@@ -1,7 +1,8 @@
 // A small program in the real window for the window tests. "show" draws a
 // known picture and echoes on standard output every key ReadKey gives and
-// every run of the F9 trap, until Esc ("3" and "4" also move the picture); "error" fails a service; "chain"
-// hands over to this program again, which then only says it started.
+// every run of the F9 trap, until Esc ("3" and "4" also move the picture);
+// "error" fails a service; "chain" switches both lock keys and hands over to
+// this program again, which then only says it started and with which locks.
 #include <unistd.h>
 
 #include <algorithm>
@@ -83,10 +84,13 @@ int main(int argc, char** argv) {
       Say("PROBE ERROR " + pid);
       runtime.files().OpenTextFile("NOSUCH.DAT", vextron::FileMode::Input, 1);
     } else if (mode == "chain") {
-      Say("PROBE CHAIN " + pid);
+      // Both locks switched from the desktop's, so the next run can tell
+      // whether they came along.
+      runtime.PokeByte(0, 0x417, runtime.PeekByte(0, 0x417) ^ 0x60);
+      Say("PROBE CHAIN " + pid + " LOCKS " + std::to_string(runtime.PeekByte(0, 0x417)));
       runtime.ChainProgram("WINDOW_PROBE");
     } else {
-      Say("PROBE START " + pid);
+      Say("PROBE START " + pid + " LOCKS " + std::to_string(runtime.PeekByte(0, 0x417)));
     }
   });
 }
