@@ -48,6 +48,10 @@ void Keyboard::SetKeyTrap(int key, TrapState state) {
     // A copy: the handler may attach another one to its key.
     const std::function<void()> handler = trap.handler;
     handler();
+    // A press that came while the handler's last service waited (its pacer
+    // took input before the wait) is still the handler's: it runs again now,
+    // not at the next poll.
+    clock_.TakeInput();
     // Held only for the handler: On again unless the handler switched it Off.
     if (trap.state != TrapState::Off) trap.state = TrapState::On;
   }

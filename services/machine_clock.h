@@ -30,6 +30,12 @@ class MachineClock {
     if (until > Now()) Spend(until - Now());
   }
 
+  // Runs the pacer without spending time: input that arrived up to now is
+  // delivered before the caller goes on.
+  void TakeInput() {
+    if (pacer_) pacer_();
+  }
+
   // Whole clock ticks since the start.
   int64_t Ticks() const { return ticks_; }
 

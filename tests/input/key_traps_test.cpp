@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "services/costs.h"
 #include "tests/support/test_support.h"
 
 namespace vextron {
@@ -105,6 +106,22 @@ TEST(KeyTraps, HandlersRunOnlyWhenSwitchedOnAndOncePerPoll) {
          f.keyboard.SetKeyTrap(kTrapLeft, TrapState::Held);
          f.Press(Key::Left);
          f.keyboard.SetKeyTrap(kTrapLeft, TrapState::On);
+       },
+       2, ""},
+      {"a press landing in the handler's own ReadKey runs it again before the poll ends",
+       [](TrapFixture& f) {
+         f.during = [&f] {
+           if (f.runs == 1) {
+             f.session.platform.KeyAt(f.rt.clock().Now() + costs::kReadKey / 2, Key::Left);
+           }
+           f.keyboard.ReadKey();  // the game's handlers empty the buffer
+         };
+         f.keyboard.SetKeyTrap(kTrapLeft, TrapState::Held);
+         f.Press(Key::Left);
+         f.keyboard.SetKeyTrap(kTrapLeft, TrapState::On);
+         EXPECT_EQ(f.runs, 2);
+         f.keyboard.SetKeyTrap(kTrapLeft, TrapState::Held);
+         f.keyboard.SetKeyTrap(kTrapLeft, TrapState::On);  // nothing left for this poll
        },
        2, ""},
       {"the trap is Held during the handler and On after it",
