@@ -14,6 +14,7 @@
 
 #include "platform/sdl/sdl_library.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/termination.h"
 #include "services/folder_lock.h"
 #include "services/host_options.h"
 #include "services/program_host.h"
@@ -87,6 +88,9 @@ void RememberVolume(int volume, bool muted) {
 
 int RunOnSdl(int /*argc*/, char** /*argv*/, const char* title,
              const std::function<void(Runtime&)>& program) {
+  BlockTerminationSignals();
+  // Ended during the hand-over that started this program: no window opens.
+  if (TerminationRequested()) return 0;
   const std::optional<HandOver> incoming = TakeHandOver();
   // Held until the process ends or is replaced: the hand-over keeps it.
   const FolderLock lock;
@@ -109,6 +113,9 @@ int RunOnSdl(int /*argc*/, char** /*argv*/, const char* title,
     return 1;
   }
   if (outcome.chainPath.empty()) return outcome.exitStatus;
+  // A signal from here on stays pending for the next program; one that came
+  // after the program's end ends the session now.
+  if (TerminationRequested()) return 0;
   setenv(kHandOverVariable, EncodeHandOver(outcome.handOver).c_str(), 1);
   ExecProgram(outcome.chainPath);
   std::fprintf(stderr, "%s: cannot start %s: %s\n", title, outcome.chainPath.c_str(),

@@ -11,6 +11,8 @@ SdlLibrary::SdlLibrary() {
   // The stick keeps working while another window has the focus, as the game
   // port did.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  // Termination signals are ours (platform/sdl/termination.h).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) !=
       0) {
     throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());

@@ -16,6 +16,7 @@
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_joysticks.h"
 #include "platform/sdl/steady_time.h"
+#include "platform/sdl/termination.h"
 
 namespace vextron {
 namespace {
@@ -33,6 +34,8 @@ constexpr int kJoystickPumpMillis = 4;
 // An announced event that has not reached the queue after this long never
 // will (SDL drops a few kinds, such as superseded window sizes).
 constexpr std::chrono::seconds kLongestWaitForAnnounced{2};
+// How late a termination signal may be seen during a long wait.
+constexpr std::chrono::milliseconds kSignalLookMillis{10};
 
 // A new sound level shows in the title this long.
 constexpr std::chrono::milliseconds kVolumeNoticeTime{2000};
@@ -371,14 +374,26 @@ int64_t SdlPlatform::MonotonicMicros() { return SteadyMicros(); }
 
 void SdlPlatform::WaitUntil(int64_t micros) {
   const std::chrono::steady_clock::time_point until{std::chrono::microseconds(micros)};
-  std::unique_lock lock(inputMutex_);
-  // A closed window ends the wait early: the pacer then delivers the Quit.
-  inputSignal_.wait_until(lock, until, [this] { return quitRequested_; });
+  // A closed window or a termination signal ends the wait early: the pacer
+  // then delivers the Quit. Signals are looked for between short slices.
+  for (;;) {
+    if (TerminationRequested()) QueueQuit();
+    std::unique_lock lock(inputMutex_);
+    const auto slice = std::min(until, std::chrono::steady_clock::now() + kSignalLookMillis);
+    if (inputSignal_.wait_until(lock, slice, [this] { return quitRequested_; })) return;
+    if (slice == until) return;
+  }
 }
 
 void SdlPlatform::WaitForInput() {
-  std::unique_lock lock(inputMutex_);
-  inputSignal_.wait(lock, [this] { return quitRequested_ || !input_.empty(); });
+  for (;;) {
+    if (TerminationRequested()) QueueQuit();
+    std::unique_lock lock(inputMutex_);
+    if (inputSignal_.wait_for(lock, kSignalLookMillis,
+                              [this] { return quitRequested_ || !input_.empty(); })) {
+      return;
+    }
+  }
 }
 
 LocalTime SdlPlatform::LocalClock() {
@@ -389,6 +404,7 @@ LocalTime SdlPlatform::LocalClock() {
 }
 
 void SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
+  if (TerminationRequested()) QueueQuit();
   std::lock_guard lock(inputMutex_);
   out.insert(out.end(), input_.begin(), input_.end());
   input_.clear();

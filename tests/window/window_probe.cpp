@@ -2,11 +2,13 @@
 // known picture and echoes on standard output every key ReadKey gives and
 // every run of the F9 trap, until Esc ("3" and "4" also move the picture);
 // "error" fails a service; "chain" switches both lock keys and hands over to
-// this program again, which then only says it started and with which locks.
+// this program again, which then only says it started and with which locks
+// (and, with PROBE_LINGER set, stays about 30 s before it ends by itself).
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/sdl/sdl_host.h"
@@ -91,6 +93,10 @@ int main(int argc, char** argv) {
       runtime.ChainProgram("WINDOW_PROBE");
     } else {
       Say("PROBE START " + pid + " LOCKS " + std::to_string(runtime.PeekByte(0, 0x417)));
+      if (std::getenv("PROBE_LINGER") != nullptr) {
+        for (int i = 0; i < 3000; ++i) runtime.Wait(200);
+        Say("TIMEOUT");
+      }
     }
   });
 }
