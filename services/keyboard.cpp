@@ -194,10 +194,12 @@ void Keyboard::PushKey(std::string key) {
   buffer_.push_back(std::move(key));
 }
 
-// Break empties the buffer, so the program sees it next.
+// Break empties the buffer, so the program sees it next, and silences the
+// speaker at once, whenever the program comes to read it.
 void Keyboard::PushBreak() {
   buffer_.clear();
   buffer_.push_back("\x03");
+  speaker_.StopAndFlush();
 }
 
 std::string Keyboard::PopKey() {
@@ -209,9 +211,7 @@ std::string Keyboard::PopKey() {
 
 std::string Keyboard::ReadKey() {
   clock_.Spend(costs::kReadKey);
-  std::string key = PopKey();
-  if (key == "\x03") speaker_.StopAndFlush();
-  return key;
+  return PopKey();
 }
 
 void Keyboard::SetKeyLine(bool shown) {

@@ -190,20 +190,30 @@ TEST(ReadKey, TheBufferHoldsFifteenKeys) {
   EXPECT_EQ(keys.back(), "O");
 }
 
-TEST(ReadKey, CtrlBreakGivesCodeThreeAndStopsTheSound) {
+TEST(ReadKey, CtrlBreakStopsTheSoundWhenPressedAndGivesCodeThree) {
   for (Key key : {Key::LetterC, Key::Pause}) {
     SCOPED_TRACE(static_cast<int>(key));
     HeadlessSession session;
     Runtime& rt = *session.runtime;
-    rt.speaker().PlayTone(440, 100);
-    ASSERT_GT(rt.speaker().QueueEndMicros(), rt.clock().Now());
+    rt.speaker().PlayTone(440, 100);  // 5.5 s, played while the program goes on
+    ASSERT_GT(rt.speaker().QueueEndMicros(), rt.clock().Now() + 5'000'000);
     session.platform.TypeAt(rt.clock().Now() + 1000, "ab");
     KeyModifiers ctrl;
     ctrl.ctrl = true;
     session.platform.KeyAt(rt.clock().Now() + 2000, key, ctrl);
     rt.Wait(100);
-    EXPECT_EQ(rt.keyboard().ReadKey(), "\x03");  // the keys before it are gone
+    rt.Wait(1);  // the press is taken by the service after it
+    // Silent from then on, before the program reads any key.
     EXPECT_LE(rt.speaker().QueueEndMicros(), rt.clock().Now());
+    session.platform.ClearSamples();
+    rt.Wait(2000);
+    // The audio side plays a few milliseconds behind; then nothing.
+    const std::vector<float>& samples = session.platform.samples();
+    ASSERT_GT(samples.size(), 4000u);
+    for (size_t i = HeadlessPlatform::kSampleRate / 50; i < samples.size(); ++i) {
+      ASSERT_EQ(samples[i], 0.0f) << "sample " << i;
+    }
+    EXPECT_EQ(rt.keyboard().ReadKey(), "\x03");  // the keys before it are gone
     EXPECT_EQ(rt.keyboard().ReadKey(), "");
   }
 }
