@@ -1,9 +1,13 @@
 // The front end over hostile score files, with typed keys: the input is a
 // score file up to its end byte (the shipped one when the input has none),
 // used for all three control modes, and then the keys, one every 100 ms
-// from the notice on (byte 1 is a pause of a second). The front end either runs on until the window
-// closes, ends through the error report with one of the defined messages, or hands over to the
-// game; it changes no file but the hand-over file, and that one the game reads as it is.
+// from the notice on (byte 1 is a pause of a second), with a second after the
+// last. Keys that start with byte 2 skip the title's demonstration, which is
+// the same for every input and costs more than the rest: the questions follow
+// the title at once, as after a key in the demonstration's first pass. The
+// front end either runs on until the window closes, ends through the error
+// report with one of the defined messages, or hands over to the game; it
+// changes no file but the hand-over file, and that one the game reads as it is.
 #include <set>
 
 #include "datafiles/score_file.h"
@@ -22,14 +26,21 @@ using fuzzing::TextEvent;
 constexpr int64_t kKeyStart = 1'000'000;
 constexpr int64_t kKeyStep = 100'000;
 constexpr size_t kMaxKeys = 200;
-constexpr int64_t kRunAfterKeys = 5'000'000;
+constexpr int64_t kPause = 1'000'000;
+// Short, so most inputs cost little; an input that needs longer has pauses.
+constexpr int64_t kRunAfterKeys = 1'000'000;
+constexpr char kSkipDemonstration = 2;
+
+// Every state the front end has is reached well within this: a question
+// times out after about 13 s, the demonstration passes in 7 s.
+constexpr int64_t kLongestRun = 60'000'000;
 
 void ScriptKeys(fuzzing::FuzzPlatform& platform, std::string_view keys) {
   int64_t at = kKeyStart;
-  for (size_t i = 0; i < keys.size() && i < kMaxKeys; ++i, at += kKeyStep) {
+  for (size_t i = 0; i < keys.size() && i < kMaxKeys && at < kLongestRun; ++i, at += kKeyStep) {
     const char c = keys[i];
     switch (c) {
-      case 1: at += 1'000'000; break;  // a pause
+      case 1: at += kPause; break;
       case 8: platform.EventAt(at, KeyEvent(Key::Backspace)); break;
       case 13: platform.EventAt(at, KeyEvent(Key::Enter)); break;
       case 27: platform.EventAt(at, KeyEvent(Key::Escape)); break;
@@ -41,7 +52,7 @@ void ScriptKeys(fuzzing::FuzzPlatform& platform, std::string_view keys) {
         break;
     }
   }
-  platform.QuitAt(at + kRunAfterKeys);
+  platform.QuitAt(std::min(at + kRunAfterKeys, kLongestRun));
 }
 
 }  // namespace
@@ -56,6 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     scores = input.substr(0, mark + 1);
     input.remove_prefix(mark + 1);
   }
+  const bool skipDemonstration = !input.empty() && input.front() == kSkipDemonstration;
+  if (skipDemonstration) input.remove_prefix(1);
   fuzzing::WriteInput(kSpriteFileName, sprites);
   for (int mode = 1; mode <= 3; ++mode) fuzzing::WriteInput(ScoreFileName(mode).c_str(), scores);
   // The game, for the hand-over.
@@ -64,8 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ScriptKeys(session.platform, input);
 
   Runtime& rt = *session.runtime;
-  const ProgramOutcome outcome = RunProgram(rt, "VTR1", [](Runtime& runtime) {
+  const ProgramOutcome outcome = RunProgram(rt, "VTR1", [skipDemonstration](Runtime& runtime) {
     FrontEnd frontEnd(runtime);
+    if (skipDemonstration) {
+      // Run() with the demonstration left out.
+      frontEnd.StartUp();
+      frontEnd.TitleEntry();
+      for (auto next = FrontEnd::Stage::PromptScreen;;) next = frontEnd.Dispatch(next);
+    }
     frontEnd.Run();
   });
   static const std::set<std::string> kDefined = {"", "Input past end", "Overflow",

@@ -1,6 +1,8 @@
 // The game itself over a hostile settings file and score file, with typed
 // keys: the input is the settings file up to its end byte, the score file up
-// to its end byte (the shipped one when the input has none) and then keys.
+// to its end byte (the shipped one when the input has none) and then keys,
+// one every 30 ms (byte 5 is a pause of a second), with two seconds of play
+// after the last.
 // The game either plays on until the window closes or ends through the error
 // report with one of the defined messages, or hands back to the front end;
 // its numbers stay 16-bit, it never writes the sprite or the
@@ -25,8 +27,10 @@ using fuzzing::TextEvent;
 constexpr uintmax_t kScoreFileBytes = 730;
 constexpr int64_t kKeyStart = 1'000'000;  // typed while the game loads
 constexpr int64_t kKeyStep = 30'000;
-constexpr size_t kMaxKeys = 120;
-constexpr int64_t kPlayAfterKeys = 8'000'000;
+constexpr size_t kMaxKeys = 200;
+constexpr int64_t kPause = 1'000'000;
+// Short, so most inputs cost little; an input that needs longer play has pauses.
+constexpr int64_t kPlayAfterKeys = 2'000'000;
 
 // The piece of text up to and including the first end byte; none without one.
 std::optional<std::string_view> TakePiece(std::string_view& input) {
@@ -37,15 +41,19 @@ std::optional<std::string_view> TakePiece(std::string_view& input) {
   return piece;
 }
 
+// Two and a half times the longest run the keys could ask for before pauses.
+constexpr int64_t kLongestRun = 30'000'000;
+
 void ScriptKeys(fuzzing::FuzzPlatform& platform, std::string_view keys) {
   int64_t at = kKeyStart;
-  for (size_t i = 0; i < keys.size() && i < kMaxKeys; ++i, at += kKeyStep) {
+  for (size_t i = 0; i < keys.size() && i < kMaxKeys && at < kLongestRun; ++i, at += kKeyStep) {
     const char c = keys[i];
     switch (c) {
       case 1: platform.EventAt(at, KeyEvent(Key::F9)); break;
       case 2: platform.EventAt(at, KeyEvent(Key::Left)); break;
       case 3: platform.EventAt(at, KeyEvent(Key::Right)); break;
       case 4: platform.EventAt(at, KeyEvent(Key::Down)); break;
+      case 5: at += kPause; break;
       case 13: platform.EventAt(at, KeyEvent(Key::Enter)); break;
       default:
         if (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7f) {
@@ -55,7 +63,7 @@ void ScriptKeys(fuzzing::FuzzPlatform& platform, std::string_view keys) {
         break;
     }
   }
-  platform.QuitAt(at + kPlayAfterKeys);
+  platform.QuitAt(std::min(at + kPlayAfterKeys, kLongestRun));
 }
 
 // The program's numbers are 16-bit, and the level indexes its tables.

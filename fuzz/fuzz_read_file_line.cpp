@@ -5,14 +5,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vextron;
-  fuzzing::FuzzSession session;
+  fuzzing::FreshScratchDirectory();
   const std::string_view bytes = fuzzing::AsText(data, size);
   fuzzing::WriteInput("LINES.DAT", bytes);
   std::string expected;
   for (char c : bytes.substr(0, bytes.find('\x1a'))) {
     if (c != '\r' && c != '\n' && c != '\0') expected += c;
   }
-  FileTable& files = session.runtime->files();
+  MachineClock clock;  // a file table needs no more of a runtime
+  FileTable files(clock);
   files.OpenTextFile("LINES.DAT", FileMode::Input, 1);
   std::string joined;
   size_t lines = 0;

@@ -5,11 +5,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vextron;
-  fuzzing::FuzzSession session;
+  fuzzing::FreshScratchDirectory();
   // The first byte chooses the sequence of integer and string items.
   const uint8_t pattern = size > 0 ? data[0] : 0;
   fuzzing::WriteInput("ITEMS.DAT", fuzzing::AsText(data, size));
-  FileTable& files = session.runtime->files();
+  MachineClock clock;  // a file table needs no more of a runtime
+  FileTable files(clock);
   files.OpenTextFile("ITEMS.DAT", FileMode::Input, 1);
   size_t items = 0;
   try {

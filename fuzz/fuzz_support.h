@@ -10,11 +10,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +37,9 @@ inline const std::filesystem::path& ScratchDirectory() {
   return path;
 }
 
-// Empties the scratch directory, so nothing of the last input carries over.
-inline void FreshDirectory() {
+// Empties the scratch directory (made and entered first), so nothing of the
+// last input carries over.
+inline void FreshScratchDirectory() {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(ScratchDirectory(), error)) {
     std::filesystem::remove_all(entry.path(), error);
@@ -67,33 +68,37 @@ inline std::vector<std::string> DirectoryNames() {
 class FuzzPlatform : public HeadlessPlatform {
  public:
   bool DisplayVisible() override { return false; }
-
-  // Any event at a virtual time; events must be added in time order.
-  void EventAt(int64_t atMicros, InputEvent event) {
-    script_.push_back({atMicros, std::move(event)});
-  }
-  void PollEvents(std::vector<InputEvent>& out) override {
-    HeadlessPlatform::PollEvents(out);
-    while (!script_.empty() && script_.front().first <= now()) {
-      out.push_back(std::move(script_.front().second));
-      script_.pop_front();
-    }
-  }
-
- private:
-  std::deque<std::pair<int64_t, InputEvent>> script_;
 };
 
-// A runtime without audio (a fuzzed tune may last hours of virtual time).
-struct FuzzSession {
-  FuzzSession() {
-    ScratchDirectory();
-    FreshDirectory();
+// A fresh platform and runtime per input, without audio (a fuzzed tune may
+// last hours of virtual time). Both are built in the same static storage each
+// time: allocating their large buffers anew cost more than most inputs.
+class FuzzSession {
+ public:
+  FuzzSession() : platform(Slots().platform.emplace()) {
+    FreshScratchDirectory();
     platform.SetAudioAvailable(false);
-    runtime = std::make_unique<Runtime>(platform);
+    runtime = &Slots().runtime.emplace(platform);
   }
-  FuzzPlatform platform;
-  std::unique_ptr<Runtime> runtime;
+  ~FuzzSession() {
+    Slots().runtime.reset();
+    Slots().platform.reset();
+  }
+  FuzzSession(const FuzzSession&) = delete;
+  FuzzSession& operator=(const FuzzSession&) = delete;
+
+  FuzzPlatform& platform;
+  Runtime* runtime;
+
+ private:
+  struct Storage {
+    std::optional<FuzzPlatform> platform;
+    std::optional<Runtime> runtime;
+  };
+  static Storage& Slots() {
+    static Storage storage;
+    return storage;
+  }
 };
 
 // A file the build made (the sprite file, first score files), whole.

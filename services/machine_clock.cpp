@@ -13,7 +13,7 @@ void MachineClock::Spend(int64_t micros) {
     ++ticks_;
     for (auto& listener : tickListeners_) listener();
   }
-  if (pacer_) pacer_();
+  if (pacer_ && now >= quietUntil_) pacer_();
 }
 
 }  // namespace vextron

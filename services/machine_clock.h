@@ -40,6 +40,8 @@ class MachineClock {
   int64_t Ticks() const { return ticks_; }
 
   void SetPacer(std::function<void()> pacer) { pacer_ = std::move(pacer); }
+  // The pacer is skipped until emulated time reaches `emulated`.
+  void SetQuietUntil(int64_t emulated) { quietUntil_ = emulated; }
   void AddTickListener(std::function<void()> listener) {
     tickListeners_.push_back(std::move(listener));
   }
@@ -56,6 +58,7 @@ class MachineClock {
   std::atomic<int64_t> now_{0};
   std::atomic<int64_t> offset_{0};
   int64_t ticks_ = 0;
+  int64_t quietUntil_ = INT64_MIN;
   std::function<void()> pacer_;
   std::vector<std::function<void()>> tickListeners_;
 };

@@ -92,6 +92,10 @@ class Platform {
   virtual void WaitUntil(int64_t micros) = 0;
   // How far emulated time may run ahead before the runtime sleeps.
   virtual int64_t PacingGranularityMicros() const { return 2000; }
+  // The platform time before which the runtime need not pace again: nothing
+  // can arrive, be shown or be heard sooner. A real window can get input at any
+  // moment, so by default the runtime paces at every step.
+  virtual int64_t QuietUntilMicros() { return INT64_MIN; }
   virtual LocalTime LocalClock() = 0;
 
   // --- input

@@ -148,6 +148,10 @@ void Runtime::Pace() {
     }
     platform_.WaitUntil(target);
   }
+  // Until the platform expects anything, the clock need not call here.
+  const int64_t quiet = platform_.QuietUntilMicros();
+  const bool unbounded = quiet == INT64_MIN || quiet == INT64_MAX;
+  clock_.SetQuietUntil(unbounded ? quiet : clock_.FromPlatform(quiet));
 }
 
 }  // namespace vextron

@@ -12,10 +12,7 @@ void HeadlessPlatform::KeyAt(int64_t atMicros, Key key, KeyModifiers mods, bool 
   event.key = key;
   event.mods = mods;
   event.repeat = repeat;
-  Scheduled item{atMicros, event};
-  auto at = std::upper_bound(script_.begin(), script_.end(), atMicros,
-                             [](int64_t t, const Scheduled& s) { return t < s.at; });
-  script_.insert(at, item);
+  EventAt(atMicros, event);
 }
 
 void HeadlessPlatform::TypeAt(int64_t atMicros, std::string_view text) {
@@ -32,10 +29,7 @@ void HeadlessPlatform::TypeAt(int64_t atMicros, std::string_view text) {
       InputEvent event;
       event.type = InputEvent::Type::Text;
       event.text = std::string(1, c);
-      Scheduled item{atMicros, event};
-      auto at = std::upper_bound(script_.begin(), script_.end(), atMicros,
-                                 [](int64_t t, const Scheduled& s) { return t < s.at; });
-      script_.insert(at, item);
+      EventAt(atMicros, event);
     }
   }
 }
@@ -43,10 +37,19 @@ void HeadlessPlatform::TypeAt(int64_t atMicros, std::string_view text) {
 void HeadlessPlatform::QuitAt(int64_t atMicros) {
   InputEvent event;
   event.type = InputEvent::Type::Quit;
-  Scheduled item{atMicros, event};
+  EventAt(atMicros, event);
+}
+
+void HeadlessPlatform::EventAt(int64_t atMicros, const InputEvent& event) {
   auto at = std::upper_bound(script_.begin(), script_.end(), atMicros,
                              [](int64_t t, const Scheduled& s) { return t < s.at; });
-  script_.insert(at, item);
+  script_.insert(at, Scheduled{atMicros, event});
+}
+
+int64_t HeadlessPlatform::QuietUntilMicros() {
+  // A picture shown or sound heard is captured at every step, as a window would.
+  if (audio_ != nullptr || DisplayVisible()) return INT64_MIN;
+  return script_.empty() ? INT64_MAX : script_.front().at;
 }
 
 void HeadlessPlatform::WaitUntil(int64_t micros) {

@@ -24,6 +24,8 @@ class HeadlessPlatform : public Platform {
   // Escape for '\x1b' as KeyDown events instead).
   void TypeAt(int64_t atMicros, std::string_view text);
   void QuitAt(int64_t atMicros);
+  // Any event.
+  void EventAt(int64_t atMicros, const InputEvent& event);
   void SetJoystick(int index, const JoystickSample& sample) { joysticks_[index] = sample; }
   void SetLocalClock(LocalTime time) { localTime_ = time; }
   void SetProgramDirectory(std::string directory) { programDirectory_ = std::move(directory); }
@@ -44,6 +46,7 @@ class HeadlessPlatform : public Platform {
   int64_t MonotonicMicros() override { return now_; }
   void WaitUntil(int64_t micros) override;
   int64_t PacingGranularityMicros() const override { return 0; }
+  int64_t QuietUntilMicros() override;
   LocalTime LocalClock() override { return localTime_; }
   void PollEvents(std::vector<InputEvent>& out) override;
   KeyModifiers InitialLockState() override { return initialLocks_; }
