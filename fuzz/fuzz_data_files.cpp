@@ -39,9 +39,7 @@ void Sprites(Runtime& rt) {
       RequireCode(error, {ErrorCode::IllegalFunctionCall});
     }
   }
-  for (uint8_t value : rt.screen().Pixels()) {
-    if (value > 3) std::abort();
-  }
+  if (!fuzzing::PixelsInRange(rt.screen())) std::abort();
 }
 
 void SettingsFile(Runtime& rt) {

@@ -17,9 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const RuntimeError& error) {
     if (error.code() != ErrorCode::IllegalFunctionCall) std::abort();
   }
-  for (uint8_t value : rt.screen().Pixels()) {
-    if (value > 3) std::abort();
-  }
+  if (!fuzzing::PixelsInRange(rt.screen())) std::abort();
   const ScreenState& state = rt.screen().state();
   for (int value : {state.pen.x, state.pen.y}) {
     if (value < INT16_MIN || value > INT16_MAX) std::abort();

@@ -56,11 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     }
   }
-  // Empty lines, far enough apart that a full keyboard buffer has drained.
+  // Empty lines: one soon after the keys, which ends most lines, then more far
+  // enough apart that a full keyboard buffer has drained.
+  constexpr int64_t kFirstOffer = 50'000;
   constexpr int64_t kOffer = 2'000'000;
-  for (int n = 1; n <= 4; ++n) {
-    platform.EventAt(at + n * kOffer, KeyEvent(Key::Escape));
-    platform.EventAt(at + n * kOffer, KeyEvent(Key::Enter));
+  for (int n = 0; n < 4; ++n) {
+    platform.EventAt(at + kFirstOffer + n * kOffer, KeyEvent(Key::Escape));
+    platform.EventAt(at + kFirstOffer + n * kOffer, KeyEvent(Key::Enter));
   }
   platform.QuitAt(at + 6 * kOffer);
 

@@ -101,6 +101,16 @@ class FuzzSession {
   }
 };
 
+// Whether every pixel holds a colour 0..3. Kept out of the coverage: its
+// 64000 comparisons say nothing about the input and cost more than most inputs.
+__attribute__((no_sanitize("coverage"))) inline bool PixelsInRange(const Screen& screen) {
+  const uint8_t* pixels = screen.Pixels().data();
+  for (size_t i = 0; i < screen.Pixels().size(); ++i) {
+    if (pixels[i] > 3) return false;
+  }
+  return true;
+}
+
 // A file the build made (the sprite file, first score files), whole.
 inline std::string BuiltFile(const char* name) {
   std::ifstream in(std::filesystem::path(VEXTRON_BINARY_DIR) / name, std::ios::binary);
