@@ -1,17 +1,14 @@
 // The level end at the top score, the score records and their file.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
-#include <random>
-#include <thread>
 #include <vector>
 
 #include "tests/game/game_session.h"
+#include "tests/game/killed_saves.h"
 
 namespace vextron {
 namespace {
@@ -111,68 +108,10 @@ TEST(SaveScores, WithoutANameNoEndingTouchesTheFile) {
 }
 
 TEST(SaveScores, AKilledSaveLeavesTheOldFileOrTheNewOneWhole) {
-  SettingsChoice settings;
-  GameSession game(settings);
-  ScoreFileContents records;
-  game.dir.WriteFile("SCORES1.VEX", ScoreFileBytes(records));
-  // Every file a save can leave: the level-1 high held by BOB at some score.
-  auto highIn = [](const std::string& bytes) { return std::stoi(bytes.substr(9 * 61 + 21, 6)); };
-  auto valid = [&](const std::string& bytes) {
-    ScoreFileContents c;
-    const std::string whole = ScoreFileBytes(c);
-    if (bytes.size() != whole.size()) return false;
-    const int high = highIn(bytes);
-    if (high > 0) {
-      c.levelHighName[1] = "BOB";
-      c.levelHighScore[1] = high;
-    }
-    return bytes == ScoreFileBytes(c);
-  };
-  std::mt19937 random(7);
-  int lastHigh = 0;
-  int interrupted = 0;
-  // Kills come a few saves in at most; a machine slow to get there gets later ones.
-  int killSpanMicros = 3000;
-  for (int round = 0; round < 200; ++round) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      alarm(20);  // never outlive the test
-      try {
-        testing::HeadlessSession session;
-        Game saver(*session.runtime);
-        GameState& s = saver.state();
-        s.controlMode = 1;
-        s.level = 1;
-        s.playerName = "BOB";
-        for (int score = lastHigh + 1; score <= 32000; ++score) {
-          s.score = score;
-          saver.SaveScores();
-        }
-      } catch (...) {
-        _exit(1);
-      }
-      _exit(0);
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % killSpanMicros));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    const std::string bytes = game.dir.ReadFile("SCORES1.VEX");
-    ASSERT_TRUE(valid(bytes)) << "round " << round << " left a damaged file";
-    lastHigh = highIn(bytes);
-    // A kill inside a save leaves the unfinished new file beside the old one.
-    for (const auto& entry : std::filesystem::directory_iterator(game.dir.path())) {
-      if (entry.path().filename().string().find(".tmp") != std::string::npos) {
-        ++interrupted;
-        std::filesystem::remove(entry.path());
-      }
-    }
-    if (lastHigh == 0 && interrupted == 0 && killSpanMicros < 1'000'000) killSpanMicros *= 2;
-  }
-  RecordProperty("interrupted_saves", interrupted);
-  EXPECT_GT(interrupted, 0) << "no kill landed inside a save";
-  EXPECT_GT(lastHigh, 0) << "no save was completed";
+  const testing::KilledSaveFigures figures = testing::KillSaves(200);
+  EXPECT_EQ(figures.wholeAfter, 200);
+  EXPECT_GT(figures.midWrite, 0) << "no kill landed inside a save";
+  EXPECT_GT(figures.lastHigh, 0) << "no save was completed";
 }
 
 // Two games saving into one score file at the same moment: each save reads

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "services/costs.h"
 #include "tests/support/test_support.h"
@@ -68,6 +71,62 @@ TEST(Pacing, AStalledHostBuildsUpNoDebt) {
   runtime.Wait(1000);
   // The next wait is paced in full from the new present, not skipped to catch up.
   EXPECT_EQ(platform.lastTarget, afterStall + 50'000);
+}
+
+// Counts the looks at the input; the display may be hidden.
+class PollCountingPlatform : public HeadlessPlatform {
+ public:
+  explicit PollCountingPlatform(bool visible) : visible_(visible) {}
+  bool DisplayVisible() override { return visible_; }
+  void PollEvents(std::vector<InputEvent>& out) override {
+    ++polls;
+    HeadlessPlatform::PollEvents(out);
+  }
+  int polls = 0;
+
+ private:
+  bool visible_;
+};
+
+TEST(Pacing, WithNothingToShowOrHearTheRuntimeLooksAtInputOnlyWhenItIsDue) {
+  struct Seen {
+    std::vector<std::pair<int64_t, std::string>> keys;  // emulated time, key
+    int64_t closedAt = -1;
+  };
+  // A program polling the keyboard until the window closes.
+  auto run = [](HeadlessPlatform& platform) {
+    platform.TypeAt(10'000, "AB");
+    platform.TypeAt(250'333, "C");
+    platform.QuitAt(400'000);
+    Runtime runtime(platform);
+    Seen seen;
+    try {
+      for (;;) {
+        const std::string key = runtime.keyboard().ReadKey();
+        if (!key.empty()) seen.keys.push_back({runtime.clock().Now(), key});
+      }
+    } catch (const ProgramExit&) {
+      seen.closedAt = runtime.clock().Now();
+    }
+    return seen;
+  };
+  PollCountingPlatform shown(true);
+  PollCountingPlatform hidden(false);
+  hidden.SetAudioAvailable(false);
+  PollCountingPlatform hiddenWithSound(false);
+  const Seen reference = run(shown);
+  ASSERT_EQ(reference.keys.size(), 3u);
+  // The same keys at the same moments, and the same end, however often it looks.
+  for (PollCountingPlatform* platform : {&hidden, &hiddenWithSound}) {
+    const Seen seen = run(*platform);
+    EXPECT_EQ(seen.keys, reference.keys);
+    EXPECT_EQ(seen.closedAt, reference.closedAt);
+  }
+  // About 1300 polls of 300 us each; a look at every one while a picture or
+  // sound could come, else one around each scripted moment.
+  EXPECT_EQ(hiddenWithSound.polls, shown.polls);
+  EXPECT_GT(shown.polls, 1000);
+  EXPECT_LE(hidden.polls, 10);
 }
 
 TEST(Pacing, AStillScreenIsNotPresentedAgain) {
