@@ -58,6 +58,12 @@ Settings ReadSettingsFile(FileTable& files) {
     throw RuntimeError(ErrorCode::IllegalFunctionCall,
                        std::string(kSettingsFileName) + ": the name runs over a line end");
   }
+  // A hand-edited name longer than its field would never match its slot's
+  // 20 characters, and every save would wipe that slot's bests.
+  if (settings.playerName.size() > kNameLength) {
+    settings.playerName.resize(kNameLength);
+    settings.playerName.erase(settings.playerName.find_last_not_of(' ') + 1);
+  }
   return settings;
 }
 

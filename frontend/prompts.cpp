@@ -202,8 +202,16 @@ FrontEnd::NameOutcome FrontEnd::NameStep() {
     memory.answerText.clear();
     return NameOutcome::Level;
   }
-  if (static_cast<int>(name.size()) > kNameLength) {
-    Print(layout.row, 2, "20 Characters Max. Please Reenter      ");
+  // A quoted name gets past line input with a comma, which the game's reading
+  // of the settings file would cut the name at, or with only blanks, a slot
+  // registered and never recorded: both are asked for again.
+  const bool tooLong = static_cast<int>(name.size()) > kNameLength;
+  const bool unusable =
+      name.find(',') != std::string::npos || name.find_first_not_of(' ') == std::string::npos;
+  if (tooLong || unusable) {
+    Print(layout.row, 2,
+          tooLong ? "20 Characters Max. Please Reenter      "
+                  : "No Commas or Blank Names. Reenter      ");
     for (int i = 0; i < 3; ++i) rt_.Wait(kNameWarningCounts);
     memory.answered = 0;
     return NameOutcome::Reenter;

@@ -104,6 +104,28 @@ TEST(SettingsFile, ValuesTheGameIndexesWithMustBeInRange) {
   }
 }
 
+TEST(SettingsFile, AHandEditedNameOverTwentyCharactersIsCutToTwenty) {
+  struct Case {
+    const char* line;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"ABCDEFGHIJKLMNOPQRSTUVWXY", "ABCDEFGHIJKLMNOPQRST"},
+      {"ABCDEFGHIJKLMNOPQRS TUVWXY", "ABCDEFGHIJKLMNOPQRS"},  // no blank left at the end
+      {"\"ABCDEFGHIJKLMNOPQRSTU, V\"", "ABCDEFGHIJKLMNOPQRST"},
+      {"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    TempWorkDir dir(false);
+    dir.WriteFile(kSettingsFileName,
+                  std::string(" 0 \r\n 1 \r\n 44 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\n 2 \r\n") +
+                      c.line + "\r\n\x1a");
+    HeadlessSession session;
+    EXPECT_EQ(ReadSettingsFile(session.runtime->files()).playerName, c.name);
+  }
+}
+
 TEST(SettingsFile, AQuotedNameOverALineEndIsRefused) {
   TempWorkDir dir(false);
   dir.WriteFile(kSettingsFileName,

@@ -92,8 +92,7 @@ TEST(ChainProgram, HandsTheEmulatedLocksToTheNextProgramAndBack) {
   EXPECT_EQ(handedToGame.handOver, (HandOver{true, false}));
 
   // Carried as text, as a host that replaces the process does.
-  const std::optional<HandOver> received =
-      DecodeHandOver(EncodeHandOver(handedToGame.handOver));
+  const std::optional<HandOver> received = DecodeHandOver(EncodeHandOver(handedToGame.handOver));
   ASSERT_TRUE(received.has_value());
   HeadlessPlatform gamePlatform;
   gamePlatform.SetInitialLocks(desktop);
@@ -115,13 +114,13 @@ TEST(ChainProgram, HandsTheEmulatedLocksToTheNextProgramAndBack) {
 }
 
 TEST(ChainProgram, TakesOnlyAHandOverRecordItWrote) {
-  for (const HandOver record :
-       {HandOver{false, false}, HandOver{false, true}, HandOver{true, false}, HandOver{true, true}}) {
+  for (const HandOver record : {HandOver{false, false}, HandOver{false, true},
+                                HandOver{true, false}, HandOver{true, true}}) {
     EXPECT_EQ(DecodeHandOver(EncodeHandOver(record)), record);
   }
-  for (const char* text : {"", "caps=1", "num=0 caps=1", "caps=1 num=0 ", " caps=1 num=0",
-                           "caps=2 num=0", "CAPS=1 NUM=0", "caps=1 num=0 caps=0",
-                           "caps=1\tnum=0", "caps=1;num=0"}) {
+  for (const char* text :
+       {"", "caps=1", "num=0 caps=1", "caps=1 num=0 ", " caps=1 num=0", "caps=2 num=0",
+        "CAPS=1 NUM=0", "caps=1 num=0 caps=0", "caps=1\tnum=0", "caps=1;num=0"}) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(DecodeHandOver(text).has_value());
   }

@@ -133,6 +133,20 @@ TEST_F(Prompts, ANameOfTwentyOneCharactersIsRefusedAndAskedForAgain) {
   EXPECT_EQ(f.Text(13, 3, 16), "Your Name: ? BOB");
 }
 
+TEST(PromptNames, AQuotedNameWithACommaOrOnlyBlanksIsRefusedAndAskedForAgain) {
+  for (const char* typed : {"\"smith, j\"", "\"   \"", "\",\"", "\"a,\""}) {
+    SCOPED_TRACE(typed);
+    FrontEndSession f;
+    f.ToPrompt();
+    f.TypeSpread(std::string("YNK") + typed + "\r");
+    EXPECT_EQ(f.Dispatch(Stage::PromptScreen), Stage::PromptScreen);
+    EXPECT_EQ(f.Text(13, 2, 39), "No Commas or Blank Names. Reenter      ");
+    f.TypeSpread("bob\rN\r");
+    EXPECT_EQ(f.RunUntilHandOver(Stage::PromptScreen).empty(), false);
+    EXPECT_EQ(f.Settings(), SettingsFileBytes(44, 1, 1, 1, 0, 1, 0, "BOB"));
+  }
+}
+
 TEST_F(Prompts, ReturnsFromTheSetupMenuWithSetupAnsweredAndGoesOnToHistory) {
   f.TypeNow("N");
   EXPECT_EQ(f.Dispatch(Stage::PromptScreen), Stage::SetupMenu);

@@ -154,9 +154,11 @@ TEST(DisplayGeometry, ShiftsBeyondTheMenusRangeAreCutAtTheCanvasEdge) {
   struct Case {
     int width, shift, canvasWidth;
   };
-  for (const Case& c : std::vector<Case>{
-           {320, -8, 336}, {320, -40, 336}, {640, -16, 672}, {640, 16, 672}, {640, 96, 736},
-           {320, 48, 368}, {320, 400, 368}}) {
+  const std::vector<Case> cases = {
+      {320, -8, 336}, {320, -40, 336}, {640, -16, 672}, {640, 16, 672},
+      {640, 96, 736}, {320, 48, 368},  {320, 400, 368},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "width " << c.width << " shift " << c.shift);
     const Frame frame = NumberedFrame(c.width, c.shift);
     const CanvasSize canvas = CanvasFor(frame);
