@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "services/files.h"
 
@@ -17,6 +18,11 @@ struct ScoreRecords {
 
 // "SCORES" + last digit of the control mode + ".VEX".
 std::string ScoreFileName(int controlMode);
+
+// The number a score field holds after its leading blanks, rounded; 0 for
+// none. Outside -32768..32767 it is the "Overflow" error, with `where` (the
+// file and line) and the field's text on standard error.
+int ScoreFieldValue(std::string_view field, const std::string& where);
 
 // The file is open for input / output as fileNumber; the caller opens and closes it.
 void ReadScoreFile(FileTable& files, int fileNumber, ScoreRecords& records);

@@ -49,6 +49,8 @@ Settings ReadSettingsFile(FileTable& files) {
   settings.scoreSlot = files.ReadItemInteger(1);
   settings.playerName = files.ReadItemString(1);
   files.CloseFile(1);
+  // The shift moves the picture by whole cells: far out, it leaves the window.
+  Check(settings.horizontalShift, 40, 45, "horizontal shift");
   Check(settings.controlMode, 1, 3, "control mode");
   Check(settings.startLevel, 1, 6, "level");
   Check(settings.scoreSlot, 0, 9, "score slot");

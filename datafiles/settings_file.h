@@ -25,7 +25,8 @@ struct Settings {
 
 void WriteSettingsFile(FileTable& files, const Settings& settings);
 // Reads and range-checks the values used as indices or names (control mode
-// 1..3, level 1..6, slot 0..9): out of range ends through the error report.
+// 1..3, level 1..6, slot 0..9) and the picture shift (40..45): out of range
+// ends through the error report.
 Settings ReadSettingsFile(FileTable& files);
 
 }  // namespace vextron

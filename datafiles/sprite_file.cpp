@@ -1,6 +1,7 @@
 #include "datafiles/sprite_file.h"
 
 #include <cstddef>
+#include <string>
 
 namespace vextron {
 
@@ -13,6 +14,21 @@ void LoadSpriteFile(FileTable& files, SpriteSet& sprites) {
     for (int16_t& word : sprite) word = static_cast<int16_t>(files.ReadItemInteger(1));
   }
   files.CloseFile(1);
+}
+
+void NameSpritesInErrors(Graphics& graphics, const SpriteSet& sprites) {
+  graphics.SetSpriteNamer([&sprites](const SpriteArray& sprite) -> std::string {
+    int firstItem = 1;
+    for (int a = 1; a <= kSpriteArrayCount; ++a) {
+      if (&sprite == &sprites[static_cast<size_t>(a)]) {
+        return std::string(kSpriteFileName) + " items " + std::to_string(firstItem) + "-" +
+               std::to_string(firstItem + 1) + " (" + kSpriteArrayNames[static_cast<size_t>(a - 1)] +
+               ")";
+      }
+      firstItem += kSpriteArrayItems[static_cast<size_t>(a - 1)];
+    }
+    return {};
+  });
 }
 
 }  // namespace vextron

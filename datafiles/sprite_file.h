@@ -39,4 +39,8 @@ using SpriteSet = std::array<SpriteArray, kSpriteArrayCount + 1>;
 // Opens "VEXTRON.DAT" as file 1, reads every array item by item, closes it.
 void LoadSpriteFile(FileTable& files, SpriteSet& sprites);
 
+// Lets the error report of a sprite that cannot be placed name its array and
+// the items of its size in the file. The set must outlive the graphics.
+void NameSpritesInErrors(Graphics& graphics, const SpriteSet& sprites);
+
 }  // namespace vextron

@@ -61,7 +61,7 @@ void FrontEnd::HighestScoresScreen(int controlMode) {
     screen.PrintText({level}, PrintEnd::Stay);
     Print(row, 11, LineField(line, 2, 20));
     screen.LocateText(row, 34);
-    screen.PrintText({LineNumber(line, 22, 6)}, PrintEnd::Stay);
+    screen.PrintText({LineNumber(lines, kSlots + level, controlMode, 22, 6)}, PrintEnd::Stay);
   }
   Print(23, 3, "PRESS ANY KEY TO CONTINUE ");
   AwaitKeyAt(23, 29);
@@ -88,7 +88,8 @@ void FrontEnd::PlayersBestScreen(int controlMode) {
       for (int k = 0; k < 3; ++k) {
         const int level = firstLevel + k;
         screen.LocateText(row, 19 + 7 * k);
-        screen.PrintText({LineNumber(line, 6 * level + 16, 6)}, PrintEnd::Stay);
+        screen.PrintText({LineNumber(lines, slot, controlMode, 6 * level + 16, 6)},
+                         PrintEnd::Stay);
       }
     }
   }

@@ -1,10 +1,6 @@
 #include "frontend/score_lines.h"
 
-#include <optional>
-
 #include "datafiles/score_file.h"
-#include "services/errors.h"
-#include "services/number_reading.h"
 
 namespace vextron {
 
@@ -22,14 +18,10 @@ std::string LineField(std::string_view line, int first, int length) {
   return std::string(line.substr(start, static_cast<size_t>(length)));
 }
 
-int LineNumber(std::string_view line, int first, int length) {
-  const std::string field = LineField(line, first, length);
-  const size_t start = field.find_first_not_of(' ');
-  if (start == std::string::npos) return 0;
-  const NumberPrefix number = ReadNumberPrefix(std::string_view(field).substr(start));
-  const std::optional<int> value = RoundToInteger(number.length > 0 ? number.value : 0.0);
-  if (!value) throw RuntimeError(ErrorCode::Overflow, "a score outside -32768..32767");
-  return *value;
+int LineNumber(const std::vector<std::string>& lines, int lineNumber, int controlMode, int first,
+               int length) {
+  const std::string field = LineField(lines[static_cast<size_t>(lineNumber)], first, length);
+  return ScoreFieldValue(field, ScoreFileName(controlMode) + " line " + std::to_string(lineNumber));
 }
 
 }  // namespace vextron

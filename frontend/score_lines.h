@@ -18,8 +18,9 @@ std::vector<std::string> ReadScoreLines(FileTable& files, int controlMode, int c
 // beyond its end is not there.
 std::string LineField(std::string_view line, int first, int length);
 
-// The number a field holds after its leading blanks, rounded; 0 for none.
-// Outside -32768..32767 it is the "Overflow" error.
-int LineNumber(std::string_view line, int first, int length);
+// The score in a field of line `lineNumber` of the score file of a control
+// mode, as ScoreFieldValue reads it.
+int LineNumber(const std::vector<std::string>& lines, int lineNumber, int controlMode, int first,
+               int length);
 
 }  // namespace vextron

@@ -118,6 +118,7 @@ FrontEnd::Stage FrontEnd::TitleEntry() {
     NoticeScreen();
     s_.dataLoaded = 1;
     LoadSpriteFile(rt_.files(), s_.sprites);
+    NameSpritesInErrors(rt_.graphics(), s_.sprites);
     screen.ClearScreen();
   }
 

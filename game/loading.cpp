@@ -10,6 +10,7 @@ namespace vextron {
 void Game::LoadGameData() {
   FileTable& files = rt_.files();
   LoadSpriteFile(files, s_.sprites);
+  NameSpritesInErrors(rt_.graphics(), s_.sprites);
 
   const Settings settings = ReadSettingsFile(files);
   s_.screenMode = settings.screenMode;

@@ -49,6 +49,8 @@ class FileTable {
   std::string ReadFileLine(int fileNumber);
   void WriteLine(int fileNumber, std::initializer_list<FileItem> items, WriteForm form);
   void CloseFile(int fileNumber);
+  // The name an open file was opened by, for error details.
+  const std::string& NameOf(int fileNumber) { return Require(fileNumber).name; }
   // An advisory lock on ".NAME.lock" beside the file, waited for as long as
   // another program holds it (a closed window ends the wait). A folder that
   // takes no lock file leaves the update unguarded.

@@ -51,6 +51,24 @@ std::string_view TakeUntil(std::string_view data, size_t& position, Stop stop) {
   return data.substr(start, position - start);
 }
 
+// The line (from 1) that holds the byte at `position`.
+int LineAt(std::string_view data, size_t position) {
+  int line = 1;
+  for (size_t i = 0; i < position && i < data.size(); ++i) {
+    if (data[i] == '\n' || (data[i] == '\r' && (i + 1 >= data.size() || data[i + 1] != '\n'))) {
+      ++line;
+    }
+  }
+  return line;
+}
+
+[[noreturn]] void FailPastEnd(std::string_view data, const std::string& name) {
+  const bool openLine = !data.empty() && !IsLineEnd(data.back());
+  const int lines = LineAt(data, data.size()) - (openLine ? 0 : 1);
+  throw RuntimeError(ErrorCode::InputPastEnd,
+                     name + ": ends after " + std::to_string(lines) + (lines == 1 ? " line" : " lines"));
+}
+
 }  // namespace
 
 int FileTable::ReadItemInteger(int fileNumber) {
@@ -58,13 +76,18 @@ int FileTable::ReadItemInteger(int fileNumber) {
   const std::string_view data = file.data;
   size_t position = file.position;
   SkipBlanks(data, position);
-  if (position >= data.size()) throw RuntimeError(ErrorCode::InputPastEnd, file.name);
+  if (position >= data.size()) FailPastEnd(data, file.name);
+  const size_t start = position;
   const std::string_view text =
       TakeUntil(data, position, [](char c) { return c == ',' || c == ' ' || IsLineEnd(c); });
   // Text that is no number reads as its leading numeric part, or 0.
   const NumberPrefix number = ReadNumberPrefix(text);
   const std::optional<int> value = RoundToInteger(number.length > 0 ? number.value : 0.0);
-  if (!value) throw RuntimeError(ErrorCode::Overflow, std::string(text));
+  if (!value) {
+    throw RuntimeError(ErrorCode::Overflow, file.name + " line " +
+                                                std::to_string(LineAt(data, start)) + ": " +
+                                                std::string(text) + " is outside -32768..32767");
+  }
   EndItem(data, position);
   file.position = position;
   clock_.Spend(costs::kReadItem);
@@ -76,7 +99,7 @@ std::string FileTable::ReadItemString(int fileNumber) {
   const std::string_view data = file.data;
   size_t position = file.position;
   SkipBlanks(data, position);
-  if (position >= data.size()) throw RuntimeError(ErrorCode::InputPastEnd, file.name);
+  if (position >= data.size()) FailPastEnd(data, file.name);
   std::string item;
   // As in a line, zero bytes are no characters.
   if (data[position] == '"') {
@@ -99,7 +122,7 @@ std::string FileTable::ReadFileLine(int fileNumber) {
   OpenFile& file = RequireInput(fileNumber);
   const std::string_view data = file.data;
   size_t position = file.position;
-  if (position >= data.size()) throw RuntimeError(ErrorCode::InputPastEnd, file.name);
+  if (position >= data.size()) FailPastEnd(data, file.name);
   std::string line;
   while (position < data.size() && !IsLineEnd(data[position]) && line.size() < kMaxItem) {
     if (data[position] != '\0') line += data[position];

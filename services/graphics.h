@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,8 +35,16 @@ class Graphics {
   void RunDrawMacro(std::string_view text);
 
   void PutSprite(int x, int y, const SpriteArray& sprite, SpriteAction action = SpriteAction::Xor);
+  // Where the program's sprite arrays came from ("VEXTRON.DAT items 1229-1230
+  // (shipSprite)", or nothing for an array it does not know): named in the
+  // error report of an array that cannot be placed.
+  void SetSpriteNamer(std::function<std::string(const SpriteArray&)> namer) {
+    spriteNamer_ = std::move(namer);
+  }
 
  private:
+  [[noreturn]] void FailSprite(const SpriteArray& sprite, const std::string& what) const;
+  std::function<std::string(const SpriteArray&)> spriteNamer_;
   Screen& screen_;
   MachineClock& clock_;
   // PaintArea's bounded work list, kept between calls so a fill allocates nothing.

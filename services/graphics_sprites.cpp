@@ -1,5 +1,8 @@
 // PutSprite: places a packed 2-bit image with one of five pixel actions.
+#include <string>
+
 #include "services/costs.h"
+#include "services/errors.h"
 #include "services/graphics.h"
 #include "services/graphics_internal.h"
 
@@ -38,20 +41,31 @@ void Place(Screen& screen, int x, int y, int width, int height, const SpriteArra
 
 }  // namespace
 
+void Graphics::FailSprite(const SpriteArray& sprite, const std::string& what) const {
+  const std::string name = spriteNamer_ ? spriteNamer_(sprite) : std::string();
+  throw RuntimeError(ErrorCode::IllegalFunctionCall,
+                     name.empty() ? "a sprite of " + what : name + ": " + what);
+}
+
 void Graphics::PutSprite(int x, int y, const SpriteArray& sprite, SpriteAction action) {
   screen_.RequireGraphics();
   graphics_detail::CheckWord(x);
   graphics_detail::CheckWord(y);
-  if (sprite.size() < 2) IllegalFunctionCall();
+  if (sprite.size() < 2) FailSprite(sprite, std::to_string(sprite.size()) + " items has no size");
   const int widthBits = sprite[0];
   const int height = sprite[1];
-  if (widthBits < 0 || height < 0) IllegalFunctionCall();
+  const std::string size = "width " + std::to_string(widthBits) + ", height " + std::to_string(height);
+  if (widthBits < 0 || height < 0) FailSprite(sprite, size + " is negative");
   const int width = widthBits / 2;
   const int rowBytes = (widthBits + 7) / 8;
   const size_t wordsNeeded = 2 + (static_cast<size_t>(height) * rowBytes + 1) / 2;
-  if (sprite.size() < wordsNeeded) IllegalFunctionCall();
+  if (sprite.size() < wordsNeeded) {
+    FailSprite(sprite, size + " needs " + std::to_string(wordsNeeded) + " items, the array has " +
+                           std::to_string(sprite.size()));
+  }
   if (x < 0 || y < 0 || x + width - 1 >= kScreenWidth || y + height - 1 >= kScreenHeight) {
-    IllegalFunctionCall();
+    FailSprite(sprite, size + " at (" + std::to_string(x) + ", " + std::to_string(y) +
+                           ") runs off the screen");
   }
 
   switch (action) {

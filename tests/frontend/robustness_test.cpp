@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,36 +41,80 @@ std::string EditLines(const std::string& bytes, size_t count, size_t replaced = 
   return result;
 }
 
+// A file of score records with one player's best at level 5 past 16 bits.
+std::string ScoreFileWithBest(int best) {
+  std::string bytes;
+  for (int slot = 1; slot <= 9; ++slot) {
+    std::string line = "\"" + std::string(20, ' ');
+    for (int level = 1; level <= 6; ++level) {
+      std::string field = " " + std::to_string(slot == 4 && level == 5 ? best : 0);
+      line += field + std::string(6 - field.size(), ' ');
+    }
+    bytes += line + " \"\r\n";
+  }
+  for (int level = 1; level <= 6; ++level) bytes += "\"" + std::string(20, ' ') + " 0    \"\r\n";
+  return bytes + "\x1a";
+}
+
+// The sprite file with the item `item` (from 1) replaced.
+std::string SpriteItem(const TempWorkDir& d, size_t item, const std::string& text) {
+  return EditLines(d.ReadFile("VEXTRON.DAT"), SIZE_MAX, item - 1, text);
+}
+
+struct Typed {
+  int64_t at;
+  std::string_view keys;
+};
+
+// A player's session: the notice, the title, then Momentum mode, the name ACE
+// recorded in slot 7, level 3; the window closes at the end.
+const Typed kSession[] = {{1'000'000, "\r"}, {4'000'000, " "},    {10'000'000, "y"},
+                          {10'500'000, "N"},  {11'000'000, "j"},   {11'500'000, "m"},
+                          {12'000'000, "ace\r"}, {13'000'000, "y"}, {15'000'000, "7"},
+                          {16'000'000, "3"}};
+// The players' bests of Momentum mode in the score history.
+const Typed kHistory[] = {
+    {1'000'000, "\r"}, {4'000'000, " "}, {10'000'000, "y"}, {10'500'000, "y"}, {11'000'000, "5"}};
+
 struct Hostile {
   const char* what;
   std::function<void(TempWorkDir&)> damage;
   const char* message;
+  const char* error;  // the line on standard error
+  bool history = false;  // the score history instead of the player's session
 };
 
 const Hostile kCases[] = {
     {"no sprite file", [](TempWorkDir& d) { fs::remove(d.path() / "VEXTRON.DAT"); },
-     "File not found"},
+     "File not found", "VTR1: File not found (VEXTRON.DAT)"},
     {"a sprite file cut short",
      [](TempWorkDir& d) { d.WriteFile("VEXTRON.DAT", EditLines(d.ReadFile("VEXTRON.DAT"), 900)); },
-     "Input past end"},
+     "Input past end", "VTR1: Input past end (VEXTRON.DAT: ends after 900 lines)"},
     {"a sprite word out of range",
-     [](TempWorkDir& d) {
-       d.WriteFile("VEXTRON.DAT", EditLines(d.ReadFile("VEXTRON.DAT"), SIZE_MAX, 7, "-40000"));
-     },
-     "Overflow"},
+     [](TempWorkDir& d) { d.WriteFile("VEXTRON.DAT", SpriteItem(d, 8, "-40000")); }, "Overflow",
+     "VTR1: Overflow (VEXTRON.DAT line 8: -40000 is outside -32768..32767)"},
+    {"a title sprite wider than the screen",
+     [](TempWorkDir& d) { d.WriteFile("VEXTRON.DAT", SpriteItem(d, 365, "2000")); },
+     "Illegal function call",
+     "VTR1: Illegal function call (VEXTRON.DAT items 365-366 (kind1Sprite): width 2000, height 13 "
+     "needs 1627 items, the array has 65)"},
     {"no score file for the chosen mode",
-     [](TempWorkDir& d) { fs::remove(d.path() / "SCORES2.VEX"); }, "File not found"},
+     [](TempWorkDir& d) { fs::remove(d.path() / "SCORES2.VEX"); }, "File not found",
+     "VTR1: File not found (SCORES2.VEX)"},
     {"a score file cut short",
      [](TempWorkDir& d) { d.WriteFile("SCORES2.VEX", EditLines(d.ReadFile("SCORES2.VEX"), 3)); },
-     "Input past end"},
+     "Input past end", "VTR1: Input past end (SCORES2.VEX: ends after 3 lines)"},
+    {"a player's best past 16 bits in the score history",
+     [](TempWorkDir& d) { d.WriteFile("SCORES2.VEX", ScoreFileWithBest(99999)); }, "Overflow",
+     "VTR1: Overflow (SCORES2.VEX line 4: score 99999 is outside -32768..32767)", true},
     {"a read-only settings file from an earlier run",
      [](TempWorkDir& d) {
        d.WriteFile("VEXTRONA.DAT", "earlier");
        fs::permissions(d.path() / "VEXTRONA.DAT", fs::perms::owner_read);
      },
-     "Disk full"},
+     "Disk full", "VTR1: Disk full (VEXTRONA.DAT: Permission denied)"},
     {"no game beside the front end", [](TempWorkDir& d) { fs::remove(d.path() / "VTR"); },
-     "File not found"},
+     "File not found", "VTR1: File not found (VTR.EXE)"},
 };
 
 TEST(FrontEndHostileFiles, EndWithTheirMessageAndChangeNoFile) {
@@ -78,21 +123,16 @@ TEST(FrontEndHostileFiles, EndWithTheirMessageAndChangeNoFile) {
     FrontEndSession f;
     c.damage(f.dir);
     const auto before = Files(f.dir);
-    // A player's session: the notice, the title, then Momentum mode, the
-    // name ACE recorded in slot 7, level 3; the window closes at the end.
-    struct Typed {
-      int64_t at;
-      std::string_view keys;
-    };
-    for (const Typed& t : {Typed{1'000'000, "\r"}, Typed{4'000'000, " "}, Typed{10'000'000, "y"},
-                           Typed{10'500'000, "N"}, Typed{11'000'000, "j"}, Typed{11'500'000, "m"},
-                           Typed{12'000'000, "ace\r"}, Typed{13'000'000, "y"},
-                           Typed{15'000'000, "7"}, Typed{16'000'000, "3"}}) {
+    for (const Typed& t : c.history ? std::span<const Typed>(kHistory) : std::span<const Typed>(kSession)) {
       f.session.platform.TypeAt(t.at, t.keys);
     }
     f.session.platform.QuitAt(40'000'000);
-    const ProgramOutcome outcome = f.session.Run([&](Runtime&) { f.frontEnd.Run(); });
+    ::testing::internal::CaptureStderr();
+    const ProgramOutcome outcome =
+        RunProgram(*f.session.runtime, "VTR1", [&](Runtime&) { f.frontEnd.Run(); });
+    const std::string error = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(outcome.errorMessage, c.message);
+    EXPECT_EQ(error, std::string(c.error) + "\n");
     EXPECT_EQ(outcome.exitStatus, 1);
     EXPECT_TRUE(outcome.chainPath.empty());
     bool shown = false;

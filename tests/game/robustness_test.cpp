@@ -119,77 +119,85 @@ struct HostileFile {
   // The new contents from the built ones; nothing: the file is removed.
   std::function<std::optional<std::string>(const std::string&)> contents;
   const char* message;  // "" when the game plays on
+  const char* error;    // the line on standard error
 };
+
+// The settings file with line `index` (0-based) replaced.
+std::function<std::optional<std::string>(const std::string&)> SettingsLine(size_t index,
+                                                                          std::string line) {
+  return [index, line](const std::string& built) -> std::optional<std::string> {
+    std::vector<std::string> lines = Lines(built);
+    lines[index] = line + "\r";
+    return Joined(lines, lines.size());
+  };
+}
 
 const HostileFile kHostileFiles[] = {
     {"no sprite file", "VEXTRON.DAT", [](const std::string&) { return std::nullopt; },
-     "File not found"},
+     "File not found", "VTR: File not found (VEXTRON.DAT)"},
     {"an empty sprite file", "VEXTRON.DAT", [](const std::string&) { return ""; },
-     "Input past end"},
+     "Input past end", "VTR: Input past end (VEXTRON.DAT: ends after 0 lines)"},
     {"a sprite file cut short", "VEXTRON.DAT",
-     [](const std::string& built) { return Joined(Lines(built), 1000); }, "Input past end"},
+     [](const std::string& built) { return Joined(Lines(built), 1000); }, "Input past end",
+     "VTR: Input past end (VEXTRON.DAT: ends after 1000 lines)"},
     {"a sprite word out of range", "VEXTRON.DAT",
-     [](const std::string& built) { return SpriteItem(built, 500, "65535"); }, "Overflow"},
+     [](const std::string& built) { return SpriteItem(built, 500, "65535"); }, "Overflow",
+     "VTR: Overflow (VEXTRON.DAT line 501: 65535 is outside -32768..32767)"},
     {"a ship sprite wider than the screen", "VEXTRON.DAT",
      [](const std::string& built) { return SpriteItem(built, FirstItemOf(kShipSprite), "2000"); },
-     "Illegal function call"},
+     "Illegal function call",
+     "VTR: Illegal function call (VEXTRON.DAT items 1249-1250 (shipSprite): width 2000, height 10 "
+     "needs 1252 items, the array has 41)"},
     {"sprite items that are no numbers read as 0", "VEXTRON.DAT",
      [](const std::string&) {
        std::string bytes;
        for (int i = 0; i < 1688; ++i) bytes += "x\r\n";
        return bytes;
      },
-     ""},
+     "", ""},
     {"an empty settings file", "VEXTRONA.DAT", [](const std::string&) { return ""; },
-     "Input past end"},
+     "Input past end", "VTR: Input past end (VEXTRONA.DAT: ends after 0 lines)"},
     {"a settings file cut short", "VEXTRONA.DAT",
-     [](const std::string& built) { return Joined(Lines(built), 4); }, "Input past end"},
-    {"a control mode out of range", "VEXTRONA.DAT",
-     [](const std::string& built) {
-       std::vector<std::string> lines = Lines(built);
-       lines[4] = " 4 \r";
-       return Joined(lines, lines.size());
-     },
-     "Illegal function call"},
-    {"a level out of range", "VEXTRONA.DAT",
-     [](const std::string& built) {
-       std::vector<std::string> lines = Lines(built);
-       lines[7] = " 7 \r";
-       return Joined(lines, lines.size());
-     },
-     "Illegal function call"},
-    {"a picture shift out of range", "VEXTRONA.DAT",
-     [](const std::string& built) {
-       std::vector<std::string> lines = Lines(built);
-       lines[2] = " 300 \r";
-       return Joined(lines, lines.size());
-     },
-     "Illegal function call"},
-    {"a settings number past 16 bits", "VEXTRONA.DAT",
-     [](const std::string& built) {
-       std::vector<std::string> lines = Lines(built);
-       lines[5] = " 40000 \r";
-       return Joined(lines, lines.size());
-     },
-     "Overflow"},
+     [](const std::string& built) { return Joined(Lines(built), 4); }, "Input past end",
+     "VTR: Input past end (VEXTRONA.DAT: ends after 4 lines)"},
+    {"a control mode out of range", "VEXTRONA.DAT", SettingsLine(4, " 4 "),
+     "Illegal function call",
+     "VTR: Illegal function call (VEXTRONA.DAT: control mode 4 is outside 1..3)"},
+    {"a level out of range", "VEXTRONA.DAT", SettingsLine(7, " 7 "), "Illegal function call",
+     "VTR: Illegal function call (VEXTRONA.DAT: level 7 is outside 1..6)"},
+    {"a picture shift past the screen's", "VEXTRONA.DAT", SettingsLine(2, " 300 "),
+     "Illegal function call",
+     "VTR: Illegal function call (VEXTRONA.DAT: horizontal shift 300 is outside 40..45)"},
+    {"a picture shift that would hide the picture", "VEXTRONA.DAT", SettingsLine(2, " 0 "),
+     "Illegal function call",
+     "VTR: Illegal function call (VEXTRONA.DAT: horizontal shift 0 is outside 40..45)"},
+    {"a picture shift one below the setup menu's", "VEXTRONA.DAT", SettingsLine(2, " 39 "),
+     "Illegal function call",
+     "VTR: Illegal function call (VEXTRONA.DAT: horizontal shift 39 is outside 40..45)"},
+    {"a picture shift one above the setup menu's", "VEXTRONA.DAT", SettingsLine(2, " 46 "),
+     "Illegal function call",
+     "VTR: Illegal function call (VEXTRONA.DAT: horizontal shift 46 is outside 40..45)"},
+    {"a settings number past 16 bits", "VEXTRONA.DAT", SettingsLine(5, " 40000 "), "Overflow",
+     "VTR: Overflow (VEXTRONA.DAT line 6: 40000 is outside -32768..32767)"},
     {"no score file", "SCORES1.VEX", [](const std::string&) { return std::nullopt; },
-     "File not found"},
+     "File not found", "VTR: File not found (SCORES1.VEX)"},
     {"a score file cut short", "SCORES1.VEX",
-     [](const std::string& built) { return Joined(Lines(built), 5); }, "Input past end"},
+     [](const std::string& built) { return Joined(Lines(built), 5); }, "Input past end",
+     "VTR: Input past end (SCORES1.VEX: ends after 5 lines)"},
     {"a score past 16 bits", "SCORES1.VEX",
      [](const std::string&) {
        ScoreFileContents records;
        records.levelHighScore[3] = 99999;
        return ScoreFileBytes(records);
      },
-     "Overflow"},
+     "Overflow", "VTR: Overflow (SCORES1.VEX line 12: score 99999 is outside -32768..32767)"},
     {"short hand-edited score lines read as blanks", "SCORES1.VEX",
      [](const std::string&) {
        std::string bytes;
        for (int line = 1; line <= 15; ++line) bytes += "\"AL\r\n";
        return bytes;
      },
-     ""},
+     "", ""},
 };
 
 TEST(HostileFiles, EndWithTheirMessageOrPlayOnAndChangeNoFile) {
@@ -203,8 +211,12 @@ TEST(HostileFiles, EndWithTheirMessageOrPlayOnAndChangeNoFile) {
       fs::remove(run.dir.path() / c.name);
     }
     const auto before = run.Files();
+    ::testing::internal::CaptureStderr();
     const ProgramOutcome outcome = run.RunGame(0, 6'000'000);
+    const std::string error = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(outcome.errorMessage, c.message);
+    // The screen keeps the original's words; standard error says what is wrong.
+    EXPECT_EQ(error, *c.error == '\0' ? "" : std::string(c.error) + "\n");
     EXPECT_TRUE(outcome.chainPath.empty());
     if (*c.message != '\0') {
       EXPECT_EQ(outcome.exitStatus, 1);
