@@ -1,11 +1,11 @@
 #include "services/runtime.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-
-#include <unistd.h>
 
 #include "services/costs.h"
 #include "services/trace.h"
@@ -67,7 +67,8 @@ uint8_t Runtime::PeekByte(int segment, int offset) {
   if (segment == 0xB800 && offset == 0) return displayProbe_;
   if (segment == 0 && offset == 0x410) return equipmentByte_;
   if (segment == 0 && offset == 0x417) {
-    return static_cast<uint8_t>((keyboard_.CapsLock() ? 0x40 : 0) | (keyboard_.NumLock() ? 0x20 : 0));
+    return static_cast<uint8_t>((keyboard_.CapsLock() ? 0x40 : 0) |
+                                (keyboard_.NumLock() ? 0x20 : 0));
   }
   return 0;
 }
@@ -119,16 +120,39 @@ void Runtime::PresentIfChanged() {
   lastPresentMicros_ = platform_.MonotonicMicros();
 }
 
-void Runtime::Pace() {
-  events_.clear();
-  platform_.PollEvents(events_);
-  for (const InputEvent& event : events_) {
+void Runtime::Deliver(const std::vector<InputEvent>& events) {
+  for (const InputEvent& event : events) {
     ProcessTrace().Input(clock_.Now(), event);
     if (event.type == InputEvent::Type::Quit) {
       throw ProgramExit{ProgramExit::Kind::WindowClosed, {}};
     }
+    if (pause_.Take(event)) continue;
     keyboard_.OnInput(event);
   }
+}
+
+void Runtime::StayPaused() {
+  const int64_t pausedAt = platform_.MonotonicMicros();
+  PresentIfChanged();  // the picture that stays is the latest one
+  speaker_.Pause(true);
+  platform_.ShowPaused(true);
+  while (pause_.paused()) {
+    platform_.WaitForInput();
+    events_.clear();
+    platform_.PollEvents(events_);
+    Deliver(events_);
+  }
+  platform_.ShowPaused(false);
+  // Emulated time takes up where it stopped, as far ahead of the host as it was.
+  clock_.SetPlatformOffset(clock_.PlatformOffset() + platform_.MonotonicMicros() - pausedAt);
+  speaker_.Pause(false);
+}
+
+void Runtime::Pace() {
+  events_.clear();
+  platform_.PollEvents(events_);
+  Deliver(events_);
+  if (pause_.paused()) StayPaused();
 
   int64_t real = platform_.MonotonicMicros();
   int64_t target = clock_.ToPlatform(clock_.Now());

@@ -16,6 +16,7 @@
 #include "services/joystick.h"
 #include "services/keyboard.h"
 #include "services/machine_clock.h"
+#include "services/machine_pause.h"
 #include "services/platform.h"
 #include "services/random.h"
 #include "services/screen.h"
@@ -68,8 +69,15 @@ class Runtime {
   // Presents the picture now if it changed (the pacer does this by itself).
   void PresentIfChanged();
 
+  bool paused() const { return pause_.paused(); }
+
  private:
   void Pace();
+  // Hands the events on: the window's end, the pause, the keyboard.
+  void Deliver(const std::vector<InputEvent>& events);
+  // The machine stands still until the pause ends: the clock does not move,
+  // the speaker is silent and the platform waits for input at no cost.
+  void StayPaused();
 
   Platform& platform_;
   MachineClock clock_;
@@ -81,6 +89,7 @@ class Runtime {
   FileTable files_;
   RandomGenerator random_;
   std::vector<InputEvent> events_;
+  MachinePause pause_;
   Frame frame_;
   int64_t lastPresentMicros_ = -1'000'000;
   uint8_t displayProbe_ = 0;

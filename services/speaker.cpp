@@ -51,6 +51,15 @@ void Speaker::PlayTone(int frequency, double durationTicks) {
   Queue(kTimerHz / frequency, slices, true);
 }
 
+void Speaker::Pause(bool paused) {
+  if (!audible_) return;
+  if (paused) {
+    platform_.StopAudio();
+  } else {
+    audible_ = platform_.StartAudio(&renderer_);
+  }
+}
+
 void Speaker::StopAndFlush() { timeline_.CutAt(static_cast<double>(clock_.Now())); }
 
 int64_t Speaker::QueueEndMicros() const {

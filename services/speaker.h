@@ -29,6 +29,10 @@ class Speaker {
   // Silences the speaker and empties the queue (Ctrl-Break, end, chaining).
   void StopAndFlush();
 
+  // The paused machine: the audio device goes, the queue keeps its place on
+  // the stopped clock, and the sound goes on from there when it comes back.
+  void Pause(bool paused);
+
   // Emulated time at which the last queued element ends (0 when nothing is
   // left to sound).
   int64_t QueueEndMicros() const;

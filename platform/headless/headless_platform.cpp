@@ -65,6 +65,19 @@ void HeadlessPlatform::PollEvents(std::vector<InputEvent>& out) {
   }
 }
 
+void HeadlessPlatform::WaitForInput() {
+  if (script_.empty()) {
+    QuitAt(now_);
+    return;
+  }
+  WaitUntil(script_.front().at);
+}
+
+void HeadlessPlatform::ShowPaused(bool paused) {
+  if (paused && !paused_) ++pauses_;
+  paused_ = paused;
+}
+
 void HeadlessPlatform::Present(const Frame& frame) {
   lastFrame_ = frame;
   ++presentCount_;

@@ -40,6 +40,9 @@ class HeadlessPlatform : public Platform {
   const std::vector<float>& samples() const { return samples_; }
   void ClearSamples() { samples_.clear(); }
   bool pendingInput() const { return !script_.empty(); }
+  // The pause as the window would show it, and how often it began.
+  bool paused() const { return paused_; }
+  int pauses() const { return pauses_; }
   const std::string& replacedWith() const { return replacedWith_; }
 
   // --- Platform
@@ -49,6 +52,10 @@ class HeadlessPlatform : public Platform {
   int64_t QuietUntilMicros() override;
   LocalTime LocalClock() override { return localTime_; }
   void PollEvents(std::vector<InputEvent>& out) override;
+  // Time passes up to the next scripted event; with nothing scripted nobody
+  // will ever press a key, so the window is closed instead.
+  void WaitForInput() override;
+  void ShowPaused(bool paused) override;
   KeyModifiers InitialLockState() override { return initialLocks_; }
   void Present(const Frame& frame) override;
   bool StartAudio(AudioSource* source) override;
@@ -81,6 +88,8 @@ class HeadlessPlatform : public Platform {
   KeyModifiers initialLocks_;
   std::string programDirectory_ = ".";
   std::string replacedWith_;
+  bool paused_ = false;
+  int pauses_ = 0;
 };
 
 }  // namespace vextron

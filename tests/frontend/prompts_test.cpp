@@ -258,6 +258,25 @@ TEST_F(Prompts, AKeyInTheLastPollStillCountsButTheTimeOutWins) {
   EXPECT_EQ(g.state().prompts[0].answerText, "Y");
 }
 
+TEST_F(Prompts, APausedMachineSpendsNoneOfTheTimeOut) {
+  const int64_t start = f.now();
+  f.Dispatch(Stage::PromptScreen);
+  const int64_t timeOut = f.now() - start;
+
+  // Paused half way for ten minutes; the Y that goes on is not an answer.
+  FrontEndSession g;
+  g.ToPrompt();
+  HeadlessPlatform& platform = g.session.platform;
+  const int64_t begin = g.now();
+  platform.KeyAt(platform.now() + timeOut / 2, Key::Pause);
+  platform.TypeAt(platform.now() + timeOut / 2 + 600'000'000, "Y");
+  EXPECT_EQ(g.Dispatch(Stage::PromptScreen), Stage::TitleEntry);
+  EXPECT_EQ(g.now() - begin, timeOut);
+  EXPECT_EQ(g.state().prompts[0].answerText, "");
+  EXPECT_EQ(platform.pauses(), 1);
+  EXPECT_GE(platform.now() - g.now(), 600'000'000 - 20'000);
+}
+
 TEST_F(Prompts, AfterATimeOutTheTitleComesBackWithoutTheNoticeAndEverythingIsAskedAgain) {
   f.TypeSpread("YNK\r");  // no name; the level question times out
   EXPECT_EQ(f.Dispatch(Stage::PromptScreen), Stage::TitleEntry);

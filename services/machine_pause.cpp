@@ -1,0 +1,46 @@
+#include "services/machine_pause.h"
+
+namespace vextron {
+
+bool MachinePause::Take(const InputEvent& event) {
+  using Type = InputEvent::Type;
+  if (event.type == Type::KeyDown) swallowText_ = false;
+  if (paused_) {
+    switch (event.type) {
+      // A key held since before the pause repeats; only a new press goes on.
+      case Type::KeyDown:
+        if (!event.repeat) {
+          paused_ = false;
+          swallowText_ = true;
+        }
+        return true;
+      case Type::Click: paused_ = false; return true;
+      case Type::PadButton:
+        if (event.pressed) paused_ = false;
+        return true;
+      case Type::Quit: return false;
+      case Type::Text:
+      case Type::FocusLost: return true;
+    }
+    return true;
+  }
+  switch (event.type) {
+    case Type::KeyDown:
+      if (event.key == Key::Pause && !event.mods.ctrl) {
+        paused_ = true;
+        return true;
+      }
+      return false;
+    case Type::FocusLost: paused_ = true; return true;
+    case Type::Text:
+      if (!swallowText_) return false;
+      swallowText_ = false;
+      return true;
+    case Type::Click:
+    case Type::PadButton:
+    case Type::Quit: return false;
+  }
+  return false;
+}
+
+}  // namespace vextron
