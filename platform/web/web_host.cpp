@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "frontend/front_end.h"
@@ -101,20 +102,24 @@ int main() {
 
   WebPlatform platform;
   std::string program = "VTR1";
+  // The emulated locks the last program handed over; none at a fresh start.
+  std::optional<HandOver> handOver;
   for (;;) {
     vextron_page_program(program.c_str(), 0);
     platform.ForgetInput();
     ProgramOutcome outcome;
     {
-      Runtime runtime(platform);
+      Runtime runtime(platform, handOver);
       outcome = RunProgram(runtime, program.c_str(), BodyOf(program));
     }
     if (!outcome.chainPath.empty()) {
       program = ProgramName(outcome.chainPath);
+      handOver = outcome.handOver;
       continue;
     }
     vextron_page_program(program.c_str(), 1);
     AwaitRestart();
     program = "VTR1";
+    handOver.reset();
   }
 }
