@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -61,12 +62,11 @@ void Press(SDL_Scancode scancode, SDL_Keycode keycode, const char* text) {
 
 struct Observed {
   bool stickFound = false;
-  int passes = 0;        // passes run in all
   int leftBound = -1;    // where the ship rested with the stick full left
   int rightBound = -1;   // ... full right
   int centreLow = 9999;  // the range of places with the stick at rest
   int centreHigh = -1;
-  int heatWhileFiring = -1;
+  int heatGainedFiring = -1;  // in 10 passes with the trigger held
   Stage unexpected = Stage::GamePass;
 };
 
@@ -86,33 +86,52 @@ void SteerWithTheStick(Runtime& runtime, Observed& seen) {
   game.StartLevel();
   for (int k = 1; k <= 7; ++k) s.fireThreshold[k] = 17;  // plain passes: no target fires
 
-  auto passes = [&](int count, const std::function<void()>& afterEach = {}) {
-    for (int i = 0; i < count; ++i) {
-      const Stage next = game.GamePass();
-      ++seen.passes;
-      if (next != Stage::GamePass) {
-        seen.unexpected = next;
-        runtime.EndProgram();
-      }
-      if (afterEach) afterEach();
+  auto pass = [&] {
+    const Stage next = game.GamePass();
+    if (next != Stage::GamePass) {
+      seen.unexpected = next;
+      runtime.EndProgram();
     }
   };
-  // The picked-up stick reaches the program within a few passes.
+  // The stick's readings reach the program through SDL's event loop on the
+  // other thread, which a busy machine can hold up for many passes: passes
+  // run until what is awaited shows (at most kAwait), then a few more show
+  // that it holds.
+  constexpr int kAwait = 1000;
+  auto passUntil = [&](const std::function<bool()>& shown) {
+    for (int i = 0; i < kAwait && !shown(); ++i) pass();
+  };
+  auto passes = [&](int count) {
+    for (int i = 0; i < count; ++i) pass();
+  };
   stick.Set(kFullLeft);
-  passes(50);
+  passUntil([&] { return s.shipX == 3; });
+  passes(10);
   seen.leftBound = s.shipX;
   stick.Set(kFullRight);
-  passes(60);
+  passUntil([&] { return s.shipX == 276; });
+  passes(10);
   seen.rightBound = s.shipX;
+  // At rest: once the ship has kept within a pixel for 10 passes, 20 more
+  // are watched.
   stick.Set(kCentre);
-  passes(40);
-  passes(20, [&] {
+  int still = 0;
+  int last = s.shipX;
+  passUntil([&] {
+    still = std::abs(s.shipX - last) <= 1 ? still + 1 : 0;
+    last = s.shipX;
+    return still >= 10;
+  });
+  for (int i = 0; i < 20; ++i) {
+    pass();
     seen.centreLow = std::min(seen.centreLow, s.shipX);
     seen.centreHigh = std::max(seen.centreHigh, s.shipX);
-  });
+  }
   stick.Set(kCentre, true);
-  passes(20);
-  seen.heatWhileFiring = s.rayHeat;
+  passUntil([&] { return s.rayHeat > 0; });
+  const int heatAtFirstShot = s.rayHeat;
+  passes(10);
+  seen.heatGainedFiring = s.rayHeat - heatAtFirstShot;
   runtime.EndProgram();
 }
 
@@ -134,7 +153,6 @@ TEST_P(GameOnSdl, TheShipFollowsTheVirtualStick) {
   EXPECT_EQ(status, 0);
   ASSERT_TRUE(seen.stickFound) << SDL_GetError();
   EXPECT_EQ(seen.unexpected, Stage::GamePass);
-  EXPECT_EQ(seen.passes, 190);
   EXPECT_EQ(seen.leftBound, 3);
   EXPECT_EQ(seen.rightBound, 276);
   if (mode == 2) {
@@ -146,7 +164,7 @@ TEST_P(GameOnSdl, TheShipFollowsTheVirtualStick) {
     EXPECT_EQ(seen.centreHigh, 201);
   }
   // The trigger held: a shot in every pass, 3 units of heat less the 1 that cools.
-  EXPECT_GE(seen.heatWhileFiring, 25);
+  EXPECT_EQ(seen.heatGainedFiring, 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GameOnSdl, ::testing::Values(2, 3),

@@ -48,7 +48,19 @@ prepare_game_dir() {
 start_game() {
   (cd "$WORK_DIR" && SDL_AUDIODRIVER=dummy exec "$BUILD_DIR/VTR" >"$WORK_DIR/game.log" 2>&1) &
   GAME_PID=$!
-  GAME_WINDOW=$(timeout 20 xdotool search --sync --name '^VTR$' | head -1) || fail "no game window"
+  GAME_WINDOW=$(find_window '^VTR$') || fail "no game window"
+}
+
+# The id of the window named $1 once it shows, looked for every 50 ms
+# (xdotool's own --sync looks every half second), for at most $2 s (20).
+find_window() {
+  local id end=$((SECONDS + ${2:-20}))
+  while [ "$SECONDS" -lt "$end" ]; do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.05
+  done
+  return 1
 }
 
 keys() { xdotool key --window "$GAME_WINDOW" --delay 60 "$@"; }

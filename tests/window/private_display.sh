@@ -1,13 +1,18 @@
 # A private X display for one window test. Sourced, not run.
-# start_private_display DIR: starts Xvfb, exports DISPLAY, sets XVFB_PID;
-# returns 1 if no display came up (Xvfb's messages are in DIR/xvfb.log).
-# Xvfb picks a free display itself and tells us which, so tests starting
-# side by side never race for a number.
+# start_private_display DIR [repeat]: starts Xvfb, exports DISPLAY, sets
+# XVFB_PID; returns 1 if no display came up (Xvfb's messages are in
+# DIR/xvfb.log). Xvfb picks a free display itself and tells us which, so
+# tests starting side by side never race for a number.
+# Key repeat is off unless asked for: on a busy machine a key's release can
+# be held up long enough for the server to repeat the key, and the program
+# would see presses nobody typed.
 start_private_display() {
-  local dir=$1 i
+  local dir=$1 repeat=-r i
+  [ "${2:-}" = repeat ] && repeat=r
   # The window's remembered comforts (sound level, ...) stay in the test too.
   export XDG_STATE_HOME="$dir/state"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$repeat" 3>"$dir/display" \
+    2>"$dir/xvfb.log" &
   XVFB_PID=$!
   for i in $(seq 100); do
     if [ -s "$dir/display" ]; then

@@ -63,15 +63,18 @@ move_to 44 4
 check_picture shift44.png "shift 44 again" 44
 
 # A wide window: the canvas keeps its shape, black bars left and right.
+# Checked again on fresh screenshots until the picture is drawn at the new size.
+wide_window() {
+  measure_window "$wid"
+  [ "$win_w" = 1000 ] && [ "$win_h" = 500 ] || fail "window not resized: ${win_w}x${win_h}"
+  screenshot wide.png
+  check_picture wide.png "1000x500" 44
+  expect_pixel wide.png $((win_x + dest_x - 4)) $((win_y + 250)) $black "letterbox left"
+  expect_pixel wide.png $((win_x + dest_x + dest_w + 3)) $((win_y + 250)) $black "letterbox right"
+  expect_pixel wide.png $((win_x + dest_x + 2)) $((win_y + 250)) $blue "canvas starts after the letterbox"
+}
 xdotool windowsize "$wid" 1000 500
-sleep 1
-measure_window "$wid"
-[ "$win_w" = 1000 ] && [ "$win_h" = 500 ] || fail "window not resized: ${win_w}x${win_h}"
-await_canvas wide.png 20 108 $grey "the picture in the wide window"
-check_picture wide.png "1000x500" 44
-expect_pixel wide.png $((win_x + dest_x - 4)) $((win_y + 250)) $black "letterbox left"
-expect_pixel wide.png $((win_x + dest_x + dest_w + 3)) $((win_y + 250)) $black "letterbox right"
-expect_pixel wide.png $((win_x + dest_x + 2)) $((win_y + 250)) $blue "canvas starts after the letterbox"
+await_screen wide_window
 
 xdotool key --window "$wid" Escape
 wait_for_exit

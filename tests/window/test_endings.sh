@@ -8,13 +8,18 @@ start_display
 
 start_probe error
 wid=$(probe_window) && [ -n "$wid" ] || fail "no PROBE window for the error report"
+for _ in $(seq 200); do
+  grep -q "^PROBE: File not found" "$work/err.txt" && break
+  sleep 0.1
+done
+grep -q "^PROBE: File not found" "$work/err.txt" || fail "no error report on standard error"
+# Two seconds after the report the program must still be waiting.
 sleep 2
 kill -0 "$probe_pid" 2>/dev/null || fail "the error report did not wait for a key"
 xdotool windowfocus --sync "$wid"
 xdotool key space
-wait_for_exit 10
+wait_for_exit 20
 [ "$probe_status" = 1 ] || fail "a failed program ended with status $probe_status"
-grep -q "^PROBE: File not found" "$work/err.txt" || fail "no error report on standard error"
 
 start_probe chain
 wait_for_exit 20

@@ -98,27 +98,46 @@ await_picture '[ "$(pixel "$shot" 319 199)" = AAAAAA ] &&
   [ "$(lit_pixels "$shot" 184 8 64 80)" -gt 100 ]' || fail "no title with 'Press Any Key to Start'"
 [ "$(pixel "$shot" 40 10)" = AA00AA ] || fail "the title word's first letter is not magenta"
 [ "$(pixel "$shot" 3 196)" = AA00AA ] || fail "no inner frame"
-sleep 0.5
-keys space
 
 # At the end of the demonstration's pass: the prompt screen, white on magenta.
 # (A picture may be taken while the screen is still being drawn: taken again.)
-await_picture '[ "$(pixel "$shot" 2 2)" = AA00AA ] &&
-  [ "$(lit_pixels "$shot" 280 8 16 32 AA00AA)" -gt 100 ]' 15 ||
-  fail "no prompt screen with the setup question on row 5"
+# A key that comes while the title is still drawn is taken away: pressed again.
+prompt_screen='[ "$(pixel "$shot" 2 2)" = AA00AA ] &&
+  [ "$(lit_pixels "$shot" 280 8 16 32 AA00AA)" -gt 100 ]'
+for _ in $(seq 6); do
+  xdotool key --window "$window" space
+  await_picture "$prompt_screen" 5 && break
+done
+eval "$prompt_screen" || fail "no prompt screen with the setup question on row 5"
+
+# Answers a question with each key: waits for the screen at rest, presses the
+# key, and waits until the picture changes (every answer is echoed). A
+# question looks at the keyboard once more after its answer and would take a
+# key sent sooner.
+same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]; }
+answer() {
+  local before key
+  for key in "$@"; do
+    before=$(picture)
+    await_picture 'same_picture "$before" "$shot" || { before=$shot; false; }' 10 ||
+      fail "the screen never came to rest before $key"
+    xdotool key --window "$window" "$key"
+    await_picture '! same_picture "$before" "$shot"' 10 || fail "the screen did not change after $key"
+  done
+}
 
 # N to the setup question opens the menu: black and white, the picture one
-# cell left, the sound off; 0 returns.
-keys n 1
+# cell left, the sound off; 0 returns. The menu takes one key per choice, so
+# its keys may come at once.
+answer n
+keys 1
 await_picture '[ "$(pixel "$shot" 2 2)" = 000000 ]' 5 || fail "the menu is not black and white"
 keys 3 2 0
-sleep 1
 
 # History no, keyboard, a name, recorded under slot 3, level 2.
-keys n k
+answer n k
 xdotool type --window "$window" --delay 500 "ace"
-keys Return y 3
-sleep 0.5
+answer Return y 3
 # The level answer hands over at once: the window may be gone before the key
 # is released.
 xdotool key --window "$window" 2 2>/dev/null || true

@@ -79,7 +79,10 @@ fly_level() {
   # One tap of Right, then Down: it moves right from the bound and comes to
   # rest (without Down it would coast on to the right bound).
   keys Right
-  sleep 0.3
+  for _ in $(seq 20); do
+    ship_or_over || return 2
+    [ "$SHIP_X" -gt $((left_bound + 3)) ] && break
+  done
   keys Down
   rest_where '[ "$SHIP_X" -gt $((left_bound + 3)) ] && [ "$SHIP_X" -lt 200 ]' || status=$?
   [ "$status" -eq 1 ] && fail "Right and Down did not move the ship away from the left bound and stop it"

@@ -4,7 +4,7 @@
 # a key held down repeats.
 source "$(dirname "$0")/window_lib.sh"
 
-start_display
+start_display repeat
 start_probe show
 wait_for_line READY
 wid=$(probe_window) && [ -n "$wid" ] || fail "no PROBE window"
@@ -12,11 +12,13 @@ xdotool windowfocus --sync "$wid"
 
 xdotool key --delay 80 F9 Left Right Up Down a B Return
 wait_for_line "KEY 13"
-# Held for a second and a half: the desktop's repeat sends more presses.
+# Held until the desktop's repeat has sent five presses more (at most 10 s).
 xdotool keydown Right
-sleep 1.5
+for _ in $(seq 100); do
+  [ "$(tail -n +10 "$work/out.txt" | grep -cx "KEY 0 77" || true)" -ge 6 ] && break
+  sleep 0.1
+done
 xdotool keyup Right
-sleep 0.3
 xdotool key Escape
 wait_for_exit
 [ "$probe_status" = 0 ] || fail "probe ended with status $probe_status"

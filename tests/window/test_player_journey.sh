@@ -68,26 +68,34 @@ text_at() {
 }
 
 # Takes pictures until text_row $1 (background $4) contains $2, for at most $3 s.
-await_text() {
-  local i
-  for i in $(seq $(($3 * 2))); do
+shows_text() {
+  local end=$((SECONDS + $3))
+  while :; do
     shot=$(picture)
     row_text=$(text_row "$shot" "$1" "${4:-000000}")
     [[ "$row_text" == *"$2"* ]] && return 0
+    [ "$SECONDS" -lt "$end" ] || return 1
     sleep 0.3
   done
-  fail "row $1 never showed '$2' (last: '$row_text')"
+}
+await_text() { shows_text "$@" || fail "row $1 never showed '$2' (last: '$row_text')"; }
+
+# Presses key $1 until row $2 shows $3 (background $4): for a key that the
+# program drops when it comes too early.
+press_until_text() {
+  local key=$1 i
+  shift
+  for i in $(seq 10); do
+    xdotool key --window "$GAME_WINDOW" "$key"
+    shows_text "$1" "$2" 5 "${3:-000000}" && return 0
+  done
+  fail "row $1 never showed '$2' after $key (last: '$row_text')"
 }
 
-# One key as a player types it: half a second before the next, since the
-# front end takes keys already waiting as the answer to the same question.
-answer() {
-  local key
-  for key in "$@"; do
-    xdotool key --window "$GAME_WINDOW" "$key"
-    sleep 0.5
-  done
-}
+# One key as a player types it. A question looks at the keyboard once more
+# after its answer and would take a key already waiting, so every answer is
+# followed by a wait for the next question before the next key.
+answer() { xdotool key --window "$GAME_WINDOW" "$1"; }
 
 # The window as the player sees it, captured by its id; the picture inside it
 # sampled back to 320 x 200 as $WORK_DIR/$1.png. The 336 x 216 canvas is
@@ -175,35 +183,44 @@ energy() {
   if [[ "$row" =~ Energy\ ([0-9]+)\  ]]; then echo "${BASH_REMATCH[1]}"; else echo -1; fi
 }
 
-# F9 and then the space bar: two shots of two units of energy each. Tried
-# again while the ship is being shot down or arriving, when keys do nothing
-# and the energy is filled up again.
+# F9 and then the space bar: two shots of two units of energy each, each
+# awaited on the screen. Tried again while the ship is being shot down or
+# arriving, when keys do nothing and the energy is filled up again.
 fire_pair() {
-  local before after
+  local before
   for _ in $(seq 12); do
     before=$(energy "$(picture)")
     keys F9
-    sleep 0.3
+    shows_energy $((before - 2)) || continue
     keys space
-    sleep 0.3
-    after=$(energy "$(picture)")
-    [ "$after" -eq $((before - 4)) ] && return 0
+    shows_energy $((before - 4)) && return 0
   done
-  fail "F9 and the space bar did not fire a shot each (energy $before to $after)"
+  fail "F9 and the space bar did not fire a shot each (energy $before to $shown_energy)"
 }
 
-# Holds key $1 for $2 s; the ship must have moved in direction $3 (-1 left,
-# 1 right). Tried again while a ship is lost or arriving.
+# True once row 25 shows the energy $1 (within ten pictures).
+shows_energy() {
+  for _ in $(seq 10); do
+    shown_energy=$(energy "$(picture)")
+    [ "$shown_energy" -eq "$1" ] && return 0
+  done
+  return 1
+}
+
+# Holds key $1 until the ship has moved in direction $2 (-1 left, 1 right).
+# Tried again while a ship is lost or arriving.
 steer() {
   local from
   for _ in 1 2 3 4 5; do
     ship_now
     from=$SHIP_X
     xdotool keydown --window "$GAME_WINDOW" "$1"
-    sleep "$2"
+    for _ in $(seq 10); do
+      ship_now
+      [ $(((SHIP_X - from) * $2)) -gt 0 ] && break
+    done
     xdotool keyup --window "$GAME_WINDOW" "$1"
-    ship_now
-    [ $(((SHIP_X - from) * $3)) -gt 0 ] && return 0
+    [ $(((SHIP_X - from) * $2)) -gt 0 ] && return 0
   done
   fail "$1 did not move the ship (x $from to $SHIP_X)"
 }
@@ -241,14 +258,16 @@ readonly magenta=AA00AA
 await_text 17 "Hit C/R to Continue.? " 20
 answer Return
 await_text 11 "Press Any Key to Start" 20
-answer space
-await_text 5 "  Monitor & Sound Setup OK - Y or N? " 20 $magenta
+# A key that comes while the title is still drawn is taken away.
+press_until_text space 5 "  Monitor & Sound Setup OK - Y or N? " $magenta
 answer n
 await_text 5 "> MONITOR & SOUND SETUP <" 10 $magenta
 answer 0
 await_text 7 "  Review Score History     - Y or N? " 10 $magenta
 [ "$(text_at "$shot" 5 38 1 $magenta)" = N ] || fail "Setup is not shown answered N"
-answer n k
+answer n
+await_text 9 "  Keyboard or Joystick     - K or J? " 10 $magenta
+answer k
 await_text 13 "  Your Name: ? " 10 $magenta
 # Caps Lock is on in the front end: the name is typed in small letters.
 xdotool type --window "$GAME_WINDOW" --delay 500 "${NAME,,}"
@@ -273,15 +292,20 @@ step "the game"
 GAME_WINDOW=$(timeout 20 xdotool search --sync --name '^VTR$' | head -n1) || fail "the game did not start"
 kill -0 "$GAME_PID" 2>/dev/null || fail "the game is not in the launcher's process"
 begin_level 0 1
-steer Left 1 -1
-steer Right 1.5 1
+steer Left -1
+steer Right 1
 keys Down
 step "waiting for game over"
 await_game_over
 first=$(shown_score "$shot")
 window_picture journey_game_over
-# Only what stays put: the question over the playfield, the ground, the reserve and status rows.
-expect_golden journey_game_over 100 292x24+0+72 320x23+0+177
+# Only what stays put: the question over the playfield, the ground, the reserve
+# and status rows but the energy's digits. The energy shown is the last ship's:
+# 999 less two for each shot it fired, which depends on when the targets hit it.
+expect_golden journey_game_over 100 292x24+0+72 320x15+0+177 256x8+0+192 40x8+280+192
+last_energy=$(energy "$shot")
+[ "$last_energy" -ge 0 ] && [ $(((999 - last_energy) % 2)) -eq 0 ] ||
+  fail "the energy at game over reads $last_energy"
 expect_score_file "$first"
 
 step "play again, same setup"
@@ -320,8 +344,7 @@ best=$first
 await_text 17 "Hit C/R to Continue.? " 20
 answer Return
 await_text 11 "Press Any Key to Start" 20
-answer space
-await_text 5 "  Monitor & Sound Setup OK - Y or N? " 20 $magenta
+press_until_text space 5 "  Monitor & Sound Setup OK - Y or N? " $magenta
 answer y
 await_text 7 "  Review Score History     - Y or N? " 10 $magenta
 answer y
@@ -349,7 +372,9 @@ if [ "$best" -gt 0 ]; then
 else
   [[ "$high_row" =~ ^\ +1\ +0$ ]] || fail "level 1's highest score reads '$high_row'"
 fi
-answer space 0
+answer space
+await_text 21 "Your Choice - 1 thru 6 or 0 to Quit?" 10 $magenta
+answer 0
 await_text 9 "  Keyboard or Joystick     - K or J? " 10 $magenta
 [ "$(text_at "$shot" 7 38 1 $magenta)" = Y ] || fail "History is not shown answered Y"
 expect_score_file "$first" "$second"

@@ -9,11 +9,10 @@ start_probe show
 wait_for_line READY
 wid=$(probe_window) && [ -n "$wid" ] || fail "no PROBE window"
 xdotool windowfocus --sync "$wid"
-sleep 0.5
 
 xdotool key Print
 # The name is reported once the file is complete.
-for _ in $(seq 50); do grep -q "saved as PROBE0002.PNG" "$work/err.txt" && break; sleep 0.1; done
+for _ in $(seq 200); do grep -q "saved as PROBE0002.PNG" "$work/err.txt" && break; sleep 0.1; done
 [ -s "$work/PROBE0002.PNG" ] || fail "no PROBE0002.PNG after PrintScreen"
 [ "$(cat "$work/PROBE0001.PNG")" = "not a picture" ] || fail "PROBE0001.PNG was replaced"
 [ "$(identify -format '%w %h' "$work/PROBE0002.PNG")" = "320 200" ] || fail "not 320 x 200"

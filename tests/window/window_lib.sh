@@ -30,7 +30,7 @@ done
 
 source "$(dirname "${BASH_SOURCE[0]}")/private_display.sh"
 start_display() {
-  start_private_display "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  start_private_display "$work" "$@" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   xvfb_pid=$XVFB_PID
 }
 
@@ -89,6 +89,17 @@ measure_window() {
 
 screenshot() {
   import -window root "$work/$1"
+}
+
+# Runs the check $1 (a function that takes its own screenshot and calls fail
+# while the screen is not yet right) until it passes, at most $2 s (20).
+await_screen() {
+  local i
+  for i in $(seq $((${2:-20} * 5))); do
+    ("$1") 2>/dev/null && break
+    sleep 0.2
+  done
+  "$1"
 }
 
 # The colour (RRGGBB) of one pixel of an image.
