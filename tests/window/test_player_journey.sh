@@ -171,6 +171,8 @@ begin_level() {
   type_text 0
   keys Return
   await_text 1 " High " 10
+  await_text 25 "Energy 999" 10
+  row_text=$(text_row "$shot" 1)
   [[ "$row_text" =~ VEXTRON\ +Score\ 0\ +High\ $1\  ]] || fail "row 1 of the level: '$row_text'"
   row_text=$(text_row "$shot" 25)
   [[ "$row_text" =~ Level\ 1\ .*\ $NAME\ .*Energy\ 999\  ]] || fail "row 25 of the level: '$row_text'"
@@ -351,6 +353,8 @@ answer y
 await_text 5 "> SCORE HISTORY REVIEW <" 10 $magenta
 answer 4
 await_text 2 "Players' Best - KEYBOARD" 10 $magenta
+# The screen is whole once its last line shows.
+await_text 25 "PRESS ANY KEY TO CONTINUE" 10 $magenta
 label=$(text_at "$shot" $((SLOT + 4)) 1 18 $magenta)
 [ "$label" = "$SLOT- $NAME" ] || fail "the player's slot reads '$label'"
 printed=$best
@@ -366,6 +370,7 @@ answer space
 await_text 21 "Your Choice - 1 thru 6 or 0 to Quit?" 10 $magenta
 answer 1
 await_text 2 "HIGHEST  SCORES" 10 $magenta
+await_text 23 "PRESS ANY KEY TO CONTINUE" 10 $magenta
 high_row=$(text_at "$shot" 7 1 40 $magenta)
 if [ "$best" -gt 0 ]; then
   [[ "$high_row" =~ ^\ +1\ +$NAME\ +$best$ ]] || fail "level 1's highest score reads '$high_row'"
