@@ -58,6 +58,10 @@ ProgramOutcome RunInWindow(const char* title, const std::function<void(Runtime&)
   });
   while (!finished) platform.WaitAndPump(kPumpTimeoutMillis);
   programThread.join();
+  // A window closed while the program was handing over ends the session:
+  // the next program does not open.
+  platform.WaitAndPump(0);
+  if (!outcome.chainPath.empty() && platform.QuitRequested()) outcome.chainPath.clear();
   return outcome;  // the window, the audio device and SDL go here
 }
 

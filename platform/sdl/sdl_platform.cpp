@@ -348,6 +348,11 @@ void SdlPlatform::Wake() {
   SDL_PushEvent(&event);
 }
 
+bool SdlPlatform::QuitRequested() {
+  std::lock_guard lock(inputMutex_);
+  return quitRequested_;
+}
+
 void SdlPlatform::QueueInput(const InputEvent& event) {
   {
     std::lock_guard lock(inputMutex_);

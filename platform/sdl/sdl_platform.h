@@ -81,6 +81,8 @@ class SdlPlatform final : public Platform {
 
   // Makes a waiting WaitAndPump return.
   void Wake();
+  // The window was closed (or a termination signal taken).
+  bool QuitRequested();
 
   // --- Platform, for the program's thread
   int64_t MonotonicMicros() override;
