@@ -38,7 +38,7 @@ set_property(TARGET vextron APPEND PROPERTY LINK_DEPENDS ${WEB_LIBRARY}
 target_link_options(vextron PRIVATE
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=0
-  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,ENV,FS
   -lidbfs.js --js-library ${WEB_LIBRARY}
   "SHELL:--embed-file ${WEB_SHIPPED_DIR}@/shipped")
 

@@ -8,11 +8,16 @@ mergeInto(LibraryManager.library, {
   $VextronPage: {
     canvas: null,
     source: null,       // the canvas as composed: picture and border, 1:1
-    middle: null,       // prescaled by whole pixels, nearest neighbour
     width: 0,
     height: 0,
     shift: 0,           // the picture's offset in the canvas, in frame pixels
     restart: null,      // resolves the wait after a program's ending
+    // For the figures: when the first picture came (ms since the navigation),
+    // how many came, and each key's time to the picture that followed it.
+    firstPictureAt: 0,
+    pictures: 0,
+    keyAt: -1,
+    keyToPicture: [],
     audio: {context: null, node: null, gain: null, playing: false, muted: false, gestured: false},
     tap: null,          // the last sound rendered (init)
     files: {folder: '', syncing: false, again: false, saves: 0},
@@ -42,7 +47,6 @@ mergeInto(LibraryManager.library, {
       if (!page.canvas) {
         page.canvas = document.getElementById('canvas');
         page.source = document.createElement('canvas');
-        page.middle = document.createElement('canvas');
       }
       if (page.source.width !== width || page.source.height !== height) {
         page.source.width = width;
@@ -50,13 +54,20 @@ mergeInto(LibraryManager.library, {
       }
       page.width = width;
       page.height = height;
+      if (!page.pictures++) page.firstPictureAt = performance.now();
+      if (page.keyAt >= 0) {
+        page.keyToPicture.push(performance.now() - page.keyAt);
+        page.keyAt = -1;
+      }
       var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
       page.source.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
       page.draw();
     },
 
-    // Whole-pixel copies first, then one smooth scale to the 4:3 place, as the
-    // window draws: every row as tall as its neighbours, only edges blended.
+    // Whole-pixel copies into the canvas, which the page then scales once,
+    // smoothly, to its 4:3 place, as the window draws: every row as tall as
+    // its neighbours, only the edges between pixels blended. The last scale
+    // is the compositor's (the GPU's where there is one).
     draw: function() {
       var page = VextronPage;
       if (!page.canvas || !page.width || document.visibilityState !== 'visible') return;
@@ -68,23 +79,16 @@ mergeInto(LibraryManager.library, {
       var w = HEAP32[layout >> 2], h = HEAP32[(layout >> 2) + 1];
       var mw = page.width * HEAP32[(layout >> 2) + 2], mh = page.height * HEAP32[(layout >> 2) + 3];
       if (w <= 0 || h <= 0) return;
-      if (page.middle.width !== mw || page.middle.height !== mh) {
-        page.middle.width = mw;
-        page.middle.height = mh;
+      if (page.canvas.width !== mw || page.canvas.height !== mh) {
+        page.canvas.width = mw;
+        page.canvas.height = mh;
       }
-      var middle = page.middle.getContext('2d');
-      middle.imageSmoothingEnabled = false;
-      middle.drawImage(page.source, 0, 0, mw, mh);
-      if (page.canvas.width !== w || page.canvas.height !== h) {
-        page.canvas.width = w;
-        page.canvas.height = h;
-      }
-      page.canvas.style.width = (w / ratio) + 'px';
-      page.canvas.style.height = (h / ratio) + 'px';
+      var cssW = (w / ratio) + 'px', cssH = (h / ratio) + 'px';
+      if (page.canvas.style.width !== cssW) page.canvas.style.width = cssW;
+      if (page.canvas.style.height !== cssH) page.canvas.style.height = cssH;
       var shown = page.canvas.getContext('2d');
-      shown.imageSmoothingEnabled = true;
-      shown.imageSmoothingQuality = 'low';
-      shown.drawImage(page.middle, 0, 0, w, h);
+      shown.imageSmoothingEnabled = false;
+      shown.drawImage(page.source, 0, 0, mw, mh);
     },
 
     toggleFullscreen: function() {
@@ -128,6 +132,7 @@ mergeInto(LibraryManager.library, {
         return;
       }
       var used = page.key(e.code, e.key, page.flags(e, e.repeat));
+      if (used) page.keyAt = e.timeStamp;
       // The browser keeps its own shortcuts (Ctrl+R, Ctrl+T, F12 ...).
       var browserShortcut = e.key === 'F12' ||
           ((e.ctrlKey || e.metaKey) && e.code !== 'KeyC' && e.code !== 'Pause');

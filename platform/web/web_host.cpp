@@ -46,18 +46,21 @@ void CopyFile(const fs::path& from, const fs::path& to) {
   if (error) std::fprintf(stderr, "cannot provide %s: %s\n", to.c_str(), error.message().c_str());
 }
 
-// The pictures follow the page. The first visit, with nothing stored yet,
-// gets the first score files; later the players' scores live there, and one
-// that went missing is reported by the programs as it would be on Linux.
+// The pictures follow the page. A first visit, with no score file stored
+// (or none written back before its tab closed), gets the first score files;
+// later the players' scores live there, and one that went missing is
+// reported by the programs as it would be on Linux.
 void ProvidePlayerFiles() {
   const fs::path player = kPlayerFolder;
-  std::error_code error;
-  const bool firstVisit = fs::is_empty(player, error);
-  CopyFile(fs::path(kShippedFolder) / "VEXTRON.DAT", player / "VEXTRON.DAT");
-  if (!firstVisit) return;
-  for (const char* name : {"SCORES1.VEX", "SCORES2.VEX", "SCORES3.VEX"}) {
-    CopyFile(fs::path(kShippedFolder) / name, player / name);
+  constexpr const char* kScoreFiles[] = {"SCORES1.VEX", "SCORES2.VEX", "SCORES3.VEX"};
+  bool anyScores = false;
+  for (const char* name : kScoreFiles) {
+    std::error_code error;
+    anyScores = anyScores || fs::exists(player / name, error);
   }
+  CopyFile(fs::path(kShippedFolder) / "VEXTRON.DAT", player / "VEXTRON.DAT");
+  if (anyScores) return;
+  for (const char* name : kScoreFiles) CopyFile(fs::path(kShippedFolder) / name, player / name);
 }
 
 // ChainProgram looks for the other program as a runnable file beside this one.
