@@ -199,7 +199,7 @@ void Keyboard::PushKey(std::string key) {
 void Keyboard::PushBreak() {
   buffer_.clear();
   buffer_.push_back("\x03");
-  speaker_.StopAndFlush();
+  speaker_.Break();
 }
 
 std::string Keyboard::PopKey() {

@@ -16,6 +16,8 @@ constexpr int kMaxSlices = 65535;
 // Entries that ended this long ago go: the audio side plays behind the
 // program by far less.
 constexpr double kKeepMicros = 500'000.0;
+// A program waiting for a tone to end takes input this often.
+constexpr int64_t kBreakPollMicros = 10'000;
 // The background queue leaves room in the ring for the entries just played.
 constexpr int kBackgroundLimit = ToneTimeline::kCapacity - 1024;
 
@@ -43,6 +45,7 @@ void Speaker::PlayTone(int frequency, double durationTicks) {
   if (!(durationTicks >= 0.0) || durationTicks >= kMaxTicks) IllegalFunctionCall();
   const int slices =
       static_cast<int>(std::min<double>(std::round(durationTicks * 32.0), kMaxSlices));
+  broken_ = false;
   clock_.Spend(costs::kPlayTone);
   if (slices == 0) {
     StopAndFlush();
@@ -62,6 +65,11 @@ void Speaker::Pause(bool paused) {
 
 void Speaker::StopAndFlush() { timeline_.CutAt(static_cast<double>(clock_.Now())); }
 
+void Speaker::Break() {
+  StopAndFlush();
+  broken_ = true;
+}
+
 int64_t Speaker::QueueEndMicros() const {
   const std::optional<double> end = timeline_.LastEnd();
   if (!end || *end <= static_cast<double>(clock_.Now())) return 0;
@@ -72,8 +80,13 @@ void Speaker::Queue(int divisor, int slices, bool foreground) {
   // Waiting ends a fraction of a microsecond short of the last entry's end,
   // so the new entry joins it exactly and no sample falls in between.
   if (foreground) {
-    if (const std::optional<double> end = timeline_.LastEnd()) {
-      clock_.SpendUntil(static_cast<int64_t>(std::floor(*end)));
+    // In steps, so that a Ctrl-Break pressed meanwhile is taken, and the
+    // sound stops, when it is pressed.
+    for (std::optional<double> end = timeline_.LastEnd(); end && !broken_;
+         end = timeline_.LastEnd()) {
+      const auto until = static_cast<int64_t>(std::floor(*end));
+      if (until <= clock_.Now()) break;
+      clock_.SpendUntil(std::min(until, clock_.Now() + kBreakPollMicros));
     }
   } else {
     while (timeline_.CountEndingAfter(static_cast<double>(clock_.Now())) >= kBackgroundLimit) {
@@ -81,6 +94,7 @@ void Speaker::Queue(int divisor, int slices, bool foreground) {
       clock_.SpendUntil(static_cast<int64_t>(std::ceil(first)));
     }
   }
+  if (broken_) return;
   // The wait moved the clock: take the time and the last end afresh.
   const double now = static_cast<double>(clock_.Now());
   const std::optional<double> last = timeline_.LastEnd();

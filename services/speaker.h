@@ -26,8 +26,10 @@ class Speaker {
   void PlayTone(int frequency, double durationTicks);
   void PlayTune(std::string_view text);
 
-  // Silences the speaker and empties the queue (Ctrl-Break, end, chaining).
+  // Silences the speaker and empties the queue (end, chaining).
   void StopAndFlush();
+  // Ctrl-Break: silent at once, and the tone or tune being queued is given up.
+  void Break();
 
   // The paused machine: the audio device goes, the queue keeps its place on
   // the stopped clock, and the sound goes on from there when it comes back.
@@ -63,6 +65,7 @@ class Speaker {
   ToneTimeline timeline_;
   ToneRenderer renderer_;
   bool audible_ = false;
+  bool broken_ = false;  // a Ctrl-Break came during this PlayTone or PlayTune
   MusicState music_;
 };
 

@@ -98,7 +98,9 @@ void Speaker::PlayTune(std::string_view text) {
     }
     return slices;
   };
-  for (char command = reader.NextCommand(); command != 0; command = reader.NextCommand()) {
+  broken_ = false;
+  for (char command = reader.NextCommand(); command != 0 && !broken_;
+       command = reader.NextCommand()) {
     switch (command) {
       case 'A':
       case 'B':

@@ -2,6 +2,7 @@
 // lock keys, the buffer's limit and Ctrl-Break.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,46 @@ TEST(ReadKey, CtrlBreakStopsTheSoundWhenPressedAndGivesCodeThree) {
     }
     EXPECT_EQ(rt.keyboard().ReadKey(), "\x03");  // the keys before it are gone
     EXPECT_EQ(rt.keyboard().ReadKey(), "");
+  }
+}
+
+// A program waiting in PlayTone or PlayTune for the tone before: the break
+// is taken during the wait, the sound stops then, and the rest is given up.
+TEST(ReadKey, CtrlBreakDuringAToneWaitStopsTheSoundThen) {
+  struct Case {
+    const char* what;
+    std::function<void(Runtime&)> play;
+  };
+  const Case cases[] = {
+      {"a tune of five two-second notes",
+       [](Runtime& rt) { rt.speaker().PlayTune("MFT120L1CDEFG"); }},
+      {"a tone after a long one",
+       [](Runtime& rt) {
+         rt.speaker().PlayTone(440, 40);
+         rt.speaker().PlayTone(880, 40);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeadlessSession session;
+    Runtime& rt = *session.runtime;
+    KeyModifiers ctrl;
+    ctrl.ctrl = true;
+    session.platform.KeyAt(500'000, Key::Pause, ctrl);
+    c.play(rt);
+    EXPECT_GE(rt.clock().Now(), 500'000);
+    EXPECT_LT(rt.clock().Now(), 520'000) << "the wait went on after the break";
+    EXPECT_EQ(rt.speaker().QueueEndMicros(), 0);
+    session.platform.ClearSamples();
+    rt.Wait(2000);
+    const std::vector<float>& samples = session.platform.samples();
+    for (size_t i = HeadlessPlatform::kSampleRate / 50; i < samples.size(); ++i) {
+      ASSERT_EQ(samples[i], 0.0f) << "sample " << i;
+    }
+    EXPECT_EQ(rt.keyboard().ReadKey(), "\x03");
+    // The next tone plays again.
+    rt.speaker().PlayTone(440, 1);
+    EXPECT_GT(rt.speaker().QueueEndMicros(), rt.clock().Now());
   }
 }
 
