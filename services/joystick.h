@@ -19,6 +19,7 @@ class Joystick {
   int ReadTrigger(int n);
   // Trigger reading ends (chaining, end of program).
   void DisableTriggers();
+  bool TriggersEnabled() const { return triggers_->enabled; }
 
  private:
   // Shared with the clock's tick listener, which may outlive this object.

@@ -203,6 +203,7 @@ void Keyboard::PushBreak() {
 }
 
 std::string Keyboard::PopKey() {
+  lastReadMicros_ = clock_.Now();
   if (buffer_.empty()) return {};
   std::string key = std::move(buffer_.front());
   buffer_.pop_front();

@@ -52,6 +52,13 @@ class Keyboard {
   std::string ReadLineText(std::string_view prompt);
   int ReadLineInteger(std::string_view prompt);
 
+  // What the program is doing with the keyboard, for the game controller:
+  // whether the trap of `key` is not Off, whether a line is being typed, and
+  // when the program last looked at the keyboard buffer (emulated time).
+  bool Trapping(int key) const { return traps_[key].state != TrapState::Off; }
+  bool CollectingLine() const { return collectingLine_; }
+  int64_t LastReadMicros() const { return lastReadMicros_; }
+
   // The emulated lock states the programs set through the status byte.
   bool CapsLock() const;
   bool NumLock() const;
@@ -85,6 +92,8 @@ class Keyboard {
   // The key-down just handled stands for its key completely: the text event
   // the platform sends after it is not a character of its own.
   bool swallowText_ = false;
+  bool collectingLine_ = false;
+  int64_t lastReadMicros_ = 0;
 };
 
 // The code page 437 character for a Unicode code point, or -1 if it has none

@@ -150,6 +150,11 @@ std::optional<int> IntegerItem(std::string_view line) {
 }  // namespace
 
 std::string Keyboard::CollectLine() {
+  struct Collecting {
+    bool& flag;
+    explicit Collecting(bool& f) : flag(f) { flag = true; }
+    ~Collecting() { flag = false; }
+  } collecting(collectingLine_);
   LineField field(screen_);
   std::string text;
   size_t at = 0;

@@ -43,7 +43,8 @@ Runtime::Runtime(Platform& platform, const std::optional<HandOver>& incoming)
       keyboard_(screen_, clock_, speaker_, StartingLocks(platform_, incoming)),
       joystick_(platform_, clock_),
       files_(clock_),
-      random_(clock_) {
+      random_(clock_),
+      controller_(keyboard_, joystick_, clock_) {
   clock_.SetPlatformOffset(platform_.MonotonicMicros());
   clock_.SetPacer([this] { Pace(); });
 }
@@ -127,8 +128,13 @@ void Runtime::Deliver(const std::vector<InputEvent>& events) {
       throw ProgramExit{ProgramExit::Kind::WindowClosed, {}};
     }
     if (pause_.Take(event)) continue;
-    keyboard_.OnInput(event);
+    if (event.type == InputEvent::Type::PadButton) {
+      controller_.OnButton(event);
+    } else {
+      keyboard_.OnInput(event);
+    }
   }
+  controller_.Repeat();
 }
 
 void Runtime::StayPaused() {
@@ -175,7 +181,9 @@ void Runtime::Pace() {
   // Until the platform expects anything, the clock need not call here.
   const int64_t quiet = platform_.QuietUntilMicros();
   const bool unbounded = quiet == INT64_MIN || quiet == INT64_MAX;
-  clock_.SetQuietUntil(unbounded ? quiet : clock_.FromPlatform(quiet));
+  // A held controller direction repeats on this clock.
+  clock_.SetQuietUntil(
+      std::min(unbounded ? quiet : clock_.FromPlatform(quiet), controller_.NextRepeatMicros()));
 }
 
 }  // namespace vextron

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "services/controller_keys.h"
 #include "services/errors.h"
 #include "services/files.h"
 #include "services/graphics.h"
@@ -90,6 +91,7 @@ class Runtime {
   RandomGenerator random_;
   std::vector<InputEvent> events_;
   MachinePause pause_;
+  ControllerKeys controller_;
   Frame frame_;
   int64_t lastPresentMicros_ = -1'000'000;
   uint8_t displayProbe_ = 0;

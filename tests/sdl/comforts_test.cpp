@@ -158,6 +158,61 @@ TEST(Comforts, FocusClicksAndControllerButtonsAreInput) {
   }
 }
 
+// SDL's virtual game controller, its buttons numbered as SDL's controller buttons.
+TEST(Comforts, ControllerButtonsArriveAsPressesAndReleases) {
+  testing::SdlSession sdl(Hidden(), "dummy");
+  const int index = SDL_JoystickAttachVirtual(
+      SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* pad = SDL_JoystickOpen(index);
+  ASSERT_NE(pad, nullptr);
+  sdl.platform.WaitAndPump(0);
+  sdl.Input();
+  struct Case {
+    int button;
+    PadButton expected;
+  };
+  const std::vector<Case> cases = {
+      {SDL_CONTROLLER_BUTTON_START, PadButton::Start},
+      {SDL_CONTROLLER_BUTTON_A, PadButton::A},
+      {SDL_CONTROLLER_BUTTON_B, PadButton::B},
+      {SDL_CONTROLLER_BUTTON_X, PadButton::X},
+      {SDL_CONTROLLER_BUTTON_Y, PadButton::Y},
+      {SDL_CONTROLLER_BUTTON_BACK, PadButton::Back},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::LeftShoulder},
+      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadButton::RightShoulder},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::Left},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::Right},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::Up},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::Down},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    std::vector<InputEvent> input;
+    for (const bool down : {true, false}) {
+      SDL_JoystickSetVirtualButton(pad, c.button, down ? 1 : 0);
+      // The controller's events follow the joystick's within a pump or two.
+      for (int pump = 0; pump < 10 && input.size() < (down ? 1u : 2u); ++pump) {
+        sdl.platform.WaitAndPump(0);
+        for (const InputEvent& event : sdl.Input()) input.push_back(event);
+      }
+    }
+    ASSERT_EQ(input.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(input[i].type, InputEvent::Type::PadButton);
+      EXPECT_EQ(input[i].button, c.expected);
+      EXPECT_EQ(input[i].pressed, i == 0);
+    }
+  }
+  // The guide button means nothing here.
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_GUIDE, 1);
+  sdl.platform.WaitAndPump(0);
+  sdl.platform.WaitAndPump(0);
+  EXPECT_TRUE(sdl.Input().empty());
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(index);
+}
+
 TEST(Comforts, ThePausedWindowSaysSoInItsTitle) {
   testing::SdlSession sdl(Hidden(), "dummy");
   sdl.platform.ShowPaused(true);
