@@ -290,7 +290,8 @@ ${XDG_CONFIG_HOME:-~/.config}/vextron/vextron.conf, one "key = value" a line
   fullscreen = yes
   volume = 60
   pause-on-focus-loss = no
-The window's size, full screen and the volume are remembered at every exit in
+The window's size, full screen, the volume and the mute are remembered at every
+exit (and handed from the front end to the game) in
 ${XDG_STATE_HOME:-~/.local/state}/vextron/state.
 What counts first: the command line, then VEXTRON_RENDERER (gpu or software),
 then the configuration file, then what was remembered, then the defaults.

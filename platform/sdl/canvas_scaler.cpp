@@ -106,6 +106,9 @@ const std::vector<RowSpan>& CanvasScaler::Scale(const uint32_t* canvasPixels, ui
         row[x] = a[x] == b[x] ? a[x] : BlendPixels(a[x], b[x], weight);
       }
     }
+    if (scanlines_ && (y & 1) != 0) {
+      for (int x = 0; x < destW_; ++x) row[x] = BlendPixels(row[x], 0, kScanlineDarkening);
+    }
     if (!spans_.empty() && spans_.back().first + spans_.back().count == y) {
       ++spans_.back().count;
     } else {

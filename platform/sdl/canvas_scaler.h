@@ -33,6 +33,9 @@ inline uint32_t BlendPixels(uint32_t a, uint32_t b, uint32_t weight) {
   return (redBlue & 0xFF00FF) | (green & 0x00FF00);
 }
 
+// How much a scanline darkens its row, in 256ths.
+constexpr uint32_t kScanlineDarkening = 112;
+
 struct RowSpan {
   int first = 0;  // output rows first .. first + count - 1
   int count = 0;
@@ -45,6 +48,11 @@ class CanvasScaler {
   void Prepare(CanvasSize canvas, const DisplayLayout& layout);
   // Forgets what was written, so the next Scale writes every row.
   void Invalidate() { valid_ = false; }
+  // Darkens every second output row, from the second on: a CRT's scanlines.
+  void SetScanlines(bool on) {
+    if (on != scanlines_) valid_ = false;
+    scanlines_ = on;
+  }
 
   // Scales the canvas (canvas.width pixels a row, tightly packed) into `out`
   // (the destination's top left pixel, rows pitchPixels apart), writing only
@@ -58,6 +66,7 @@ class CanvasScaler {
   CanvasSize canvas_;
   int destW_ = 0, destH_ = 0, prescaleX_ = 0, prescaleY_ = 0;
   bool valid_ = false;
+  bool scanlines_ = false;
   std::vector<ScaleTap> columns_, rows_;
   std::vector<uint32_t> last_;          // the canvas as last scaled
   std::vector<uint32_t> wide_;          // each canvas row scaled across, destW_ wide

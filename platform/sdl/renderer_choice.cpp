@@ -12,14 +12,10 @@ bool Same(const char* a, const char* b) { return a != nullptr && strcasecmp(a, b
 
 }  // namespace
 
-bool RendererForced(const char* vextronRenderer) {
-  return Same(vextronRenderer, "gpu") || Same(vextronRenderer, "software");
-}
-
-RendererKind ChooseRenderer(const char* vextronRenderer, const char* sdlRenderDriver,
+RendererKind ChooseRenderer(RendererChoice choice, const char* sdlRenderDriver,
                             const char* videoDriver, bool gpuDevicePresent) {
-  if (Same(vextronRenderer, "gpu")) return RendererKind::Gpu;
-  if (Same(vextronRenderer, "software")) return RendererKind::Software;
+  if (choice == RendererChoice::Gpu) return RendererKind::Gpu;
+  if (choice == RendererChoice::Software) return RendererKind::Software;
   if (Same(sdlRenderDriver, "software")) return RendererKind::Software;
   if (Same(videoDriver, "offscreen") || Same(videoDriver, "dummy")) return RendererKind::Software;
   return gpuDevicePresent ? RendererKind::Gpu : RendererKind::Software;

@@ -3,6 +3,8 @@
 // software GL (slow, and tens of megabytes of compiler in memory).
 #pragma once
 
+#include "services/host_options.h"
+
 namespace vextron {
 
 enum class RendererKind {
@@ -10,16 +12,13 @@ enum class RendererKind {
   Software,  // the window surface, scaled on the CPU; no GL loaded
 };
 
-// The player's choice in VEXTRON_RENDERER ("gpu" or "software"), SDL's
+// The player's choice (--renderer, VEXTRON_RENDERER), SDL's
 // SDL_RENDER_DRIVER ("software" keeps GL away), then the video driver: the
 // offscreen and dummy drivers have no GPU to speak of, and neither has a
-// machine without a GPU device.
-RendererKind ChooseRenderer(const char* vextronRenderer, const char* sdlRenderDriver,
+// machine without a GPU device. A player's choice of the GPU is not second
+// guessed when its GL turns out to be a software one.
+RendererKind ChooseRenderer(RendererChoice choice, const char* sdlRenderDriver,
                             const char* videoDriver, bool gpuDevicePresent);
-
-// True when the player named a renderer in VEXTRON_RENDERER: no second
-// guessing of the GL then.
-bool RendererForced(const char* vextronRenderer);
 
 // True for the GL_RENDERER of a rasteriser running on the CPU (Mesa's
 // llvmpipe and softpipe, and the like).

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -20,13 +19,21 @@ constexpr double kDesktopShare = 0.85;
 
 constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER, for glGetString
 
-void InitialSize(int& width, int& height) {
+// The player's size (kept on the desktop), the player's multiple, or the
+// largest one that fits.
+void InitialSize(const HostOptions& options, int& width, int& height) {
+  SDL_Rect usable;
+  const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+  if (options.windowWidth > 0 && options.windowHeight > 0) {
+    width = known ? std::min(options.windowWidth, usable.w) : options.windowWidth;
+    height = known ? std::min(options.windowHeight, usable.h) : options.windowHeight;
+    return;
+  }
   const CanvasSize canvas = CanvasFor(320, 200);
   const double shownW = canvas.width;
   const double shownH = canvas.height * kPixelAspect;
-  int scale = 2;
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+  int scale = options.windowScale > 0 ? options.windowScale : 2;
+  if (options.windowScale <= 0 && known) {
     scale = static_cast<int>(
         std::min(usable.w * kDesktopShare / shownW, usable.h * kDesktopShare / shownH));
     scale = std::max(scale, 1);
@@ -59,14 +66,18 @@ bool IsPlainRgb(const SDL_Surface* surface) {
 
 }  // namespace
 
-SdlDisplay::SdlDisplay(const char* title, bool hidden) {
+SdlDisplay::SdlDisplay(const char* title, bool hidden, const HostOptions& options)
+    : fullscreenAtStart_(options.fullscreen), scanlines_(options.scanlines) {
   int width = 0, height = 0;
-  InitialSize(width, height);
-  const char* choice = std::getenv("VEXTRON_RENDERER");
-  kind_ = ChooseRenderer(choice, SDL_GetHint(SDL_HINT_RENDER_DRIVER), SDL_GetCurrentVideoDriver(),
-                         GpuDevicePresent());
+  InitialSize(options, width, height);
+  windowedW_ = width;
+  windowedH_ = height;
+  kind_ = ChooseRenderer(options.renderer, SDL_GetHint(SDL_HINT_RENDER_DRIVER),
+                         SDL_GetCurrentVideoDriver(), GpuDevicePresent());
+  scaler_.SetScanlines(scanlines_);
   OpenWindow(title, hidden, width, height);
-  if (kind_ == RendererKind::Gpu && !OpenGpuRenderer(RendererForced(choice))) {
+  if (kind_ == RendererKind::Gpu &&
+      !OpenGpuRenderer(options.renderer != RendererChoice::Automatic)) {
     // The GL made the window its own: a fresh one keeps GL out of the surface.
     renderer_.reset();
     window_.reset();
@@ -77,8 +88,9 @@ SdlDisplay::SdlDisplay(const char* title, bool hidden) {
 }
 
 void SdlDisplay::OpenWindow(const char* title, bool hidden, int width, int height) {
-  const Uint32 flags =
-      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (hidden ? SDL_WINDOW_HIDDEN : 0);
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (hidden ? SDL_WINDOW_HIDDEN : 0) |
+                       (fullscreenAtStart_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window_.reset(SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                  height, flags));
   if (!window_) throw std::runtime_error(std::string("no window: ") + SDL_GetError());
@@ -185,7 +197,18 @@ void SdlDisplay::ShowWithRenderer(const Frame& frame, CanvasSize canvas) {
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   SDL_RenderCopy(renderer, shown, nullptr, &dest);
+  if (scanlines_) DrawScanlines(layout.dest);
   SDL_RenderPresent(renderer);
+}
+
+// The same rows as the surface path darkens, blended over the picture.
+void SdlDisplay::DrawScanlines(const DisplayRect& dest) {
+  rects_.clear();
+  for (int y = 1; y < dest.h; y += 2) rects_.push_back({dest.x, dest.y + y, dest.w, 1});
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, kScanlineDarkening);
+  SDL_RenderFillRects(renderer_.get(), rects_.data(), static_cast<int>(rects_.size()));
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
 }
 
 // --- the surface path
@@ -250,9 +273,28 @@ void SdlDisplay::ShowOnSurface(const Frame& frame, CanvasSize canvas, bool repai
   SDL_UpdateWindowSurfaceRects(window_.get(), rects_.data(), static_cast<int>(rects_.size()));
 }
 
+bool SdlDisplay::Fullscreen() const {
+  return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 void SdlDisplay::ToggleFullscreen() {
-  const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (!Fullscreen()) {
+    SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  SDL_SetWindowFullscreen(window_.get(), 0);
+  // Back to the size it had, also where SDL's idea of it stayed at the
+  // desktop's (an X server without a window manager).
+  SDL_SetWindowSize(window_.get(), windowedW_, windowedH_);
+}
+
+void SdlDisplay::NoteResized(int width, int height) {
+  // SDL's own size follows full screen even where no window manager made the
+  // window any bigger; only sizes reported out of full screen are the
+  // window's.
+  if (Fullscreen() || width <= 0 || height <= 0) return;
+  windowedW_ = width;
+  windowedH_ = height;
 }
 
 }  // namespace vextron

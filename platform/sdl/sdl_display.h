@@ -13,6 +13,7 @@
 #include "platform/sdl/canvas_scaler.h"
 #include "platform/sdl/display_geometry.h"
 #include "platform/sdl/renderer_choice.h"
+#include "services/host_options.h"
 #include "services/platform.h"
 
 namespace vextron {
@@ -20,7 +21,9 @@ namespace vextron {
 class SdlDisplay {
  public:
   // Throws std::runtime_error when SDL can make no window or renderer.
-  SdlDisplay(const char* title, bool hidden);
+  // The options give the window's size, full screen, the renderer and the
+  // scanlines.
+  SdlDisplay(const char* title, bool hidden, const HostOptions& options);
 
   SDL_Window* window() const { return window_.get(); }
   Uint32 windowId() const { return SDL_GetWindowID(window_.get()); }
@@ -34,6 +37,12 @@ class SdlDisplay {
   void ToggleFullscreen();
   // Shows the paused machine's mark in the border from the next Show on.
   void SetPauseMark(bool shown) { pauseMark_ = shown; }
+  bool Fullscreen() const;
+  // The window's size as reported by SDL_WINDOWEVENT_SIZE_CHANGED.
+  void NoteResized(int width, int height);
+  // The window's size out of full screen (what full screen returns to).
+  int windowedWidth() const { return windowedW_; }
+  int windowedHeight() const { return windowedH_; }
 
  private:
   struct WindowDeleter {
@@ -60,12 +69,16 @@ class SdlDisplay {
   void ShowWithRenderer(const Frame& frame, CanvasSize canvas);
   bool UploadCanvas(const Frame& frame, CanvasSize canvas);
   SDL_Texture* PrescaleTarget(int width, int height);
+  void DrawScanlines(const DisplayRect& dest);
 
   // The surface path.
   void ShowOnSurface(const Frame& frame, CanvasSize canvas, bool repaint);
   SDL_Surface* DrawingSurface(SDL_Surface* window, bool& fresh);
 
   std::unique_ptr<SDL_Window, WindowDeleter> window_;
+  bool fullscreenAtStart_ = false;
+  bool scanlines_ = false;
+  int windowedW_ = 0, windowedH_ = 0;
   RendererKind kind_ = RendererKind::Software;
   bool vsync_ = false;
   std::string rendererName_;

@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_host.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -10,7 +11,9 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/sdl/sdl_library.h"
 #include "platform/sdl/sdl_platform.h"
@@ -38,10 +41,12 @@ std::optional<HandOver> TakeHandOver() {
   return record;
 }
 
+// `host` comes back as the player left the window and the sound.
 ProgramOutcome RunInWindow(const char* title, const std::function<void(Runtime&)>& program,
+                           HostOptions& host,
                            const std::optional<HandOver>& incoming = std::nullopt) {
   SdlLibrary sdl;
-  SdlPlatform platform(RememberedWindowOptions(title));
+  SdlPlatform platform(RememberedWindowOptions(title, host));
 
   ProgramOutcome outcome;
   std::atomic<bool> finished{false};
@@ -62,17 +67,15 @@ ProgramOutcome RunInWindow(const char* title, const std::function<void(Runtime&)
   // the next program does not open.
   platform.WaitAndPump(0);
   if (!outcome.chainPath.empty() && platform.QuitRequested()) outcome.chainPath.clear();
+  host = platform.CurrentOptions();
   return outcome;  // the window, the audio device and SDL go here
 }
 
 }  // namespace
 
-SdlPlatform::Options RememberedWindowOptions(const char* title) {
+SdlPlatform::Options RememberedWindowOptions(const char* title, const HostOptions& host) {
   SdlPlatform::Options options = SdlPlatform::WindowOptions(title);
-  LoadedOptions loaded = LoadHostOptions({});
-  for (const std::string& message : loaded.messages)
-    std::fprintf(stderr, "%s: %s\n", title, message.c_str());
-  options.host = loaded.options;
+  options.host = host;
   options.onVolumeChanged = RememberVolume;
   return options;
 }
@@ -90,12 +93,26 @@ void RememberVolume(int volume, bool muted) {
   }
 }
 
-int RunOnSdl(int /*argc*/, char** /*argv*/, const char* title,
+int RunOnSdl(int argc, char** argv, const char* title,
              const std::function<void(Runtime&)>& program) {
   BlockTerminationSignals();
   // Ended during the hand-over that started this program: no window opens.
   if (TerminationRequested()) return 0;
   const std::optional<HandOver> incoming = TakeHandOver();
+  const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+  LoadedOptions loaded = LoadHostOptions(arguments);
+  if (!loaded.commandLine.error.empty()) {
+    std::fprintf(stderr, "%s: %s (try --help)\n", title, loaded.commandLine.error.c_str());
+    return 2;
+  }
+  if (loaded.commandLine.help) {
+    std::printf("Usage: %s [OPTION]...\n\n%s", title, OptionsHelp().c_str());
+    return 0;
+  }
+  for (const std::string& message : loaded.messages) {
+    std::fprintf(stderr, "%s: %s\n", title, message.c_str());
+  }
+  HostOptions& host = loaded.options;
   // Held until the process ends or is replaced: the hand-over keeps it.
   const FolderLock lock;
   ProgramOutcome outcome;
@@ -106,12 +123,14 @@ int RunOnSdl(int /*argc*/, char** /*argv*/, const char* title,
       std::error_code error;
       std::fprintf(stderr, "%s: VEXTRON is already running in %s\n", title,
                    std::filesystem::current_path(error).c_str());
-      RunInWindow(title, [](Runtime& runtime) { ShowReport(runtime, kAlreadyRunning); });
+      RunInWindow(
+          title, [](Runtime& runtime) { ShowReport(runtime, kAlreadyRunning); }, host);
       return 1;
     }
     // With the lock no other writer is at work here: what it left is stale.
     if (lock.state() == FolderLock::State::Held) RemoveAbandonedFiles();
-    outcome = RunInWindow(title, program, incoming);
+    outcome = RunInWindow(title, program, host, incoming);
+    if (!SaveRemembered(host)) std::fprintf(stderr, "%s: could not remember the window\n", title);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s: %s\n", title, error.what());
     return 1;
@@ -121,7 +140,8 @@ int RunOnSdl(int /*argc*/, char** /*argv*/, const char* title,
   // after the program's end ends the session now.
   if (TerminationRequested()) return 0;
   setenv(kHandOverVariable, EncodeHandOver(outcome.handOver).c_str(), 1);
-  ExecProgram(outcome.chainPath);
+  // The next program opens the window as this one leaves it.
+  ExecProgram(outcome.chainPath, OptionArguments(host));
   std::fprintf(stderr, "%s: cannot start %s: %s\n", title, outcome.chainPath.c_str(),
                std::strerror(errno));
   return 1;

@@ -10,15 +10,16 @@
 
 namespace vextron {
 
-// The window's options as the player left them: the remembered state and the
-// configuration file, with the volume keys' changes kept in the state.
-SdlPlatform::Options RememberedWindowOptions(const char* title);
+// The window's options from the player's (LoadHostOptions), with the volume
+// keys' changes kept in the state.
+SdlPlatform::Options RememberedWindowOptions(const char* title, const HostOptions& host);
 
 // Keeps a level set by the volume keys in the state file for the next run,
 // leaving the rest of what is remembered there as it was.
 void RememberVolume(int volume, bool muted);
 
 // `title` is the program's name: the window title and the error prefix.
+// argv holds the player's options (see OptionsHelp); --help prints them.
 int RunOnSdl(int argc, char** argv, const char* title,
              const std::function<void(Runtime&)>& program);
 

@@ -63,7 +63,9 @@ std::optional<PadButton> PadButtonFor(Uint8 button) {
 SdlPlatform::SdlPlatform(const Options& options)
     : title_(options.title),
       shownTitle_(options.title),
-      display_(std::make_unique<SdlDisplay>(options.title.c_str(), options.hiddenWindow)),
+      host_(options.host),
+      display_(
+          std::make_unique<SdlDisplay>(options.title.c_str(), options.hiddenWindow, options.host)),
       joysticks_(std::make_unique<SdlJoysticks>()),
       audio_(std::make_unique<SdlAudio>()),
       wakeEventType_(SDL_RegisterEvents(1)),
@@ -212,7 +214,10 @@ void SdlPlatform::HandleWindowEvent(const SDL_Event& event) {
       visible_ = true;
       needsRedraw_ = true;
       break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED: needsRedraw_ = true; break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      display_->NoteResized(event.window.data1, event.window.data2);
+      needsRedraw_ = true;
+      break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: modState_ = static_cast<uint16_t>(SDL_GetModState()); break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       if (pauseOnFocusLoss_) {
@@ -340,6 +345,18 @@ std::string SdlPlatform::rendererName() const { return display_->rendererName();
 
 uint32_t SdlPlatform::windowId() const { return display_->windowId(); }
 
+HostOptions SdlPlatform::CurrentOptions() const {
+  HostOptions current = host_;
+  current.windowWidth = display_->windowedWidth();
+  current.windowHeight = display_->windowedHeight();
+  current.windowScale = 0;
+  current.fullscreen = display_->Fullscreen();
+  current.volume = volume_.level();
+  current.muted = volume_.muted();
+  current.pauseOnFocusLoss = pauseOnFocusLoss_;
+  return current;
+}
+
 // --- any thread
 
 void SdlPlatform::Wake() {
@@ -460,10 +477,13 @@ std::string SdlPlatform::ProgramDirectory() {
 
 void SdlPlatform::ReplaceProcess(const std::string& path) { ExecProgram(path); }
 
-void ExecProgram(const std::string& path) {
-  std::string program = path;
-  char* arguments[] = {program.data(), nullptr};
-  execv(program.c_str(), arguments);
+void ExecProgram(const std::string& path, const std::vector<std::string>& arguments) {
+  std::vector<std::string> words{path};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  execv(path.c_str(), argv.data());
 }
 
 }  // namespace vextron

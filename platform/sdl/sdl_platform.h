@@ -41,8 +41,8 @@ class SdlPlatform final : public Platform {
   struct Options {
     std::string title = "VEXTRON";  // the window title and the prefix of saved pictures
     bool hiddenWindow = false;
-    // The player's comforts: the platform takes volume, muted and
-    // pauseOnFocusLoss from here.
+    // The player's comforts: the window, the sound, the pause on focus
+    // loss, the renderer and the scanlines.
     HostOptions host;
     // Called on the main thread when the volume keys changed the level.
     std::function<void(int volume, bool muted)> onVolumeChanged;
@@ -75,6 +75,9 @@ class SdlPlatform final : public Platform {
   // The sound level, as the keys and the options leave it.
   const VolumeControl& volume() const { return volume_; }
   void SetVolume(int level, bool muted);
+  // The comforts as they stand now: the window's size and full screen as
+  // the player left them, the sound as last set.
+  HostOptions CurrentOptions() const;
 
   // --- any thread
   void SetPauseOnFocusLoss(bool pause) { pauseOnFocusLoss_ = pause; }
@@ -123,6 +126,7 @@ class SdlPlatform final : public Platform {
 
   std::string title_;
   std::string shownTitle_;
+  HostOptions host_;  // main thread
   std::unique_ptr<SdlDisplay> display_;
   std::unique_ptr<SdlJoysticks> joysticks_;
   std::unique_ptr<SdlAudio> audio_;
@@ -163,8 +167,9 @@ class SdlPlatform final : public Platform {
   std::optional<std::chrono::steady_clock::time_point> noticeUntil_;
 };
 
-// Replaces the process with the program at `path` (argv[0] = path; the
-// current directory stays). Returns only if that failed, with errno set.
-void ExecProgram(const std::string& path);
+// Replaces the process with the program at `path` (argv[0] = path, then
+// `arguments`; the current directory stays). Returns only if that failed,
+// with errno set.
+void ExecProgram(const std::string& path, const std::vector<std::string>& arguments = {});
 
 }  // namespace vextron

@@ -10,6 +10,7 @@
 
 #include "platform/sdl/pause_mark.h"
 #include "platform/sdl/sdl_host.h"
+#include "services/host_options.h"
 #include "tests/sdl/sdl_session.h"
 #include "tests/support/test_support.h"
 
@@ -106,16 +107,16 @@ TEST(Comforts, TheLevelIsKeptForTheNextWindow) {
   setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
   const std::filesystem::path state = dir.path() / "vextron" / "state";
   // Nothing kept yet: the defaults, and the first change makes the file.
-  EXPECT_EQ(RememberedWindowOptions("VTR1").host.volume, 100);
+  EXPECT_EQ(RememberedWindowOptions("VTR1", LoadHostOptions({}).options).host.volume, 100);
   RememberVolume(30, true);
-  SdlPlatform::Options next = RememberedWindowOptions("VTR");
+  SdlPlatform::Options next = RememberedWindowOptions("VTR", LoadHostOptions({}).options);
   EXPECT_EQ(next.title, "VTR");
   EXPECT_EQ(next.host.volume, 30);
   EXPECT_TRUE(next.host.muted);
   // What else is remembered stays.
   std::ofstream(state) << "window = 960x720\nfullscreen = yes\nvolume = 30\n";
   RememberVolume(70, false);
-  next = RememberedWindowOptions("VTR");
+  next = RememberedWindowOptions("VTR", LoadHostOptions({}).options);
   EXPECT_EQ(next.host.volume, 70);
   EXPECT_FALSE(next.host.muted);
   EXPECT_EQ(next.host.windowWidth, 960);

@@ -10,35 +10,30 @@ namespace {
 
 TEST(RendererChoice, PlayersChoiceThenSdlsThenTheMachine) {
   struct Case {
-    const char* vextron;
+    RendererChoice choice;
     const char* sdl;
     const char* driver;
     bool gpuDevice;
     RendererKind expected;
   };
   const RendererKind gpu = RendererKind::Gpu, software = RendererKind::Software;
+  const RendererChoice automatic = RendererChoice::Automatic;
   const std::vector<Case> cases = {
-      {nullptr, nullptr, "x11", true, gpu},
-      {nullptr, nullptr, "wayland", false, software},
-      {nullptr, nullptr, "offscreen", true, software},
-      {nullptr, nullptr, "dummy", true, software},
-      {nullptr, "software", "x11", true, software},
-      {nullptr, "opengl", "x11", true, gpu},
-      {"gpu", nullptr, "offscreen", false, gpu},
-      {"GPU", "software", "x11", false, gpu},
-      {"software", nullptr, "x11", true, software},
-      {"fast", nullptr, "x11", true, gpu},  // not a choice: as if unset
-      {"", nullptr, "x11", false, software},
+      {automatic, nullptr, "x11", true, gpu},
+      {automatic, nullptr, "wayland", false, software},
+      {automatic, nullptr, "offscreen", true, software},
+      {automatic, nullptr, "dummy", true, software},
+      {automatic, "software", "x11", true, software},
+      {automatic, "opengl", "x11", true, gpu},
+      {RendererChoice::Gpu, nullptr, "offscreen", false, gpu},
+      {RendererChoice::Gpu, "software", "x11", false, gpu},
+      {RendererChoice::Software, nullptr, "x11", true, software},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message()
-                 << (c.vextron ? c.vextron : "-") << " " << (c.sdl ? c.sdl : "-") << " " << c.driver
-                 << " " << c.gpuDevice);
-    EXPECT_EQ(ChooseRenderer(c.vextron, c.sdl, c.driver, c.gpuDevice), c.expected);
+    SCOPED_TRACE(::testing::Message() << static_cast<int>(c.choice) << " " << (c.sdl ? c.sdl : "-")
+                                      << " " << c.driver << " " << c.gpuDevice);
+    EXPECT_EQ(ChooseRenderer(c.choice, c.sdl, c.driver, c.gpuDevice), c.expected);
   }
-  EXPECT_TRUE(RendererForced("software"));
-  EXPECT_FALSE(RendererForced("fast"));
-  EXPECT_FALSE(RendererForced(nullptr));
 }
 
 TEST(RendererChoice, RecognisesRasterisersOnTheCpu) {

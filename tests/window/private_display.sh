@@ -9,8 +9,8 @@
 start_private_display() {
   local dir=$1 repeat=-r i
   [ "${2:-}" = repeat ] && repeat=r
-  # The window's remembered comforts (sound level, ...) stay in the test too.
-  export XDG_STATE_HOME="$dir/state"
+  # The test's own configuration and remembered window, never the machine's.
+  export XDG_CONFIG_HOME="$dir/config" XDG_STATE_HOME="$dir/state"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$repeat" 3>"$dir/display" \
     2>"$dir/xvfb.log" &
   XVFB_PID=$!

@@ -10,15 +10,28 @@ trap 'rm -rf "$home"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 [ -x "$launcher" ] || fail "no launcher at $launcher"
-env -u DISPLAY "$launcher" --help | grep -q "Usage: vextron" || fail "--help"
+help=$(env -u DISPLAY "$launcher" --help)
+grep -q "Usage: vextron" <<<"$help" || fail "--help"
 [ "$(env -u DISPLAY "$launcher" --version)" = "vextron 1.0.0" ] || fail "--version"
 if env -u DISPLAY "$launcher" --bogus 2>/dev/null; then fail "an unknown option is refused"; fi
+# Every option the programs take is in the launcher's --help, the manual page
+# and the README.
+source_dir="$(dirname "$0")/../.."
+options=$("$build_dir/VTR" --help | grep -o -- '--[a-z-]*[a-z]' | sort -u)
+[ "$(wc -l <<<"$options")" -ge 10 ] || fail "the programs' --help lists too little: $options"
+manual=$(sed 's/\\-/-/g; s/\\f[BIR]//g' "$source_dir/packaging/vextron.6")
+for option in $options --version; do
+  grep -q -- "$option" <<<"$help" || fail "$option is not in the launcher's --help"
+  grep -q -- "$option" <<<"$manual" || fail "$option is not in the manual page"
+  grep -q -- "$option" "$source_dir/README.md" || fail "$option is not in README.md"
+done
 
 data="$home/share/vextron"
 mkdir -p "$data"
 printf 'my scores\r\n' > "$data/SCORES2.VEX"
 # The front end runs until it is stopped; a few seconds show where it ran.
-XDG_DATA_HOME="$home/share" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+XDG_DATA_HOME="$home/share" XDG_CONFIG_HOME="$home/config" XDG_STATE_HOME="$home/state" \
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
   timeout 3 "$launcher" >/dev/null 2>&1 || true
 
 cmp -s "$data/VEXTRON.DAT" "$build_dir/VEXTRON.DAT" || fail "the sprite file is copied"

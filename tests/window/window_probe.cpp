@@ -3,7 +3,9 @@
 // every run of the F9 trap, until Esc ("3" and "4" also move the picture);
 // "error" fails a service; "chain" switches both lock keys and hands over to
 // this program again, which then only says it started and with which locks
-// (and, with PROBE_LINGER set, stays about 30 s before it ends by itself).
+// (and, with PROBE_LINGER set, stays about 30 s before it ends by itself);
+// "show-then-chain" shows the picture and hands over at a key. The player's
+// options may follow the mode.
 #include <unistd.h>
 
 #include <algorithm>
@@ -73,10 +75,27 @@ void EchoKeys(Runtime& runtime) {
   Say("TIMEOUT");
 }
 
+// Waits for any key, then hands over to this program in the mode named by
+// PROBE_CHAINED_MODE.
+void ChainAfterKey(Runtime& runtime) {
+  Say("READY");
+  while (runtime.keyboard().ReadKey().empty()) runtime.Wait(20);
+  runtime.ChainProgram("WINDOW_PROBE");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string mode = argc > 1 ? argv[1] : "start";
+  // The mode comes first; the player's options follow (or come alone after
+  // a hand-over).
+  std::string mode = "start";
+  if (const char* chained = std::getenv("PROBE_CHAINED_MODE")) mode = chained;
+  if (argc > 1 && argv[1][0] != '-') {
+    mode = argv[1];
+    argv[1] = argv[0];
+    --argc;
+    ++argv;
+  }
   return vextron::RunOnSdl(argc, argv, "PROBE", [&mode](Runtime& runtime) {
     const std::string pid = std::to_string(getpid());
     if (mode == "show") {
@@ -85,6 +104,9 @@ int main(int argc, char** argv) {
     } else if (mode == "error") {
       Say("PROBE ERROR " + pid);
       runtime.files().OpenTextFile("NOSUCH.DAT", vextron::FileMode::Input, 1);
+    } else if (mode == "show-then-chain") {
+      ShowBars(runtime);
+      ChainAfterKey(runtime);
     } else if (mode == "chain") {
       // Both locks switched from the desktop's, so the next run can tell
       // whether they came along.
