@@ -19,28 +19,32 @@ constexpr double kDesktopShare = 0.85;
 
 constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER, for glGetString
 
-// The player's size (kept on the desktop), the player's multiple, or the
-// largest one that fits.
+// The player's size, the player's multiple, or the largest one that fits;
+// never more than the desktop.
 void InitialSize(const HostOptions& options, int& width, int& height) {
   SDL_Rect usable;
   const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
   if (options.windowWidth > 0 && options.windowHeight > 0) {
-    width = known ? std::min(options.windowWidth, usable.w) : options.windowWidth;
-    height = known ? std::min(options.windowHeight, usable.h) : options.windowHeight;
-    return;
+    width = options.windowWidth;
+    height = options.windowHeight;
+  } else {
+    const CanvasSize canvas = CanvasFor(320, 200);
+    const double shownW = canvas.width;
+    const double shownH = canvas.height * kPixelAspect;
+    int scale = options.windowScale > 0 ? options.windowScale : 2;
+    if (options.windowScale <= 0 && known) {
+      scale = static_cast<int>(
+          std::min(usable.w * kDesktopShare / shownW, usable.h * kDesktopShare / shownH));
+      scale = std::max(scale, 1);
+    }
+    // The height rounded up, so the width is exactly that multiple.
+    width = static_cast<int>(shownW * scale);
+    height = static_cast<int>(std::ceil(shownH * scale));
   }
-  const CanvasSize canvas = CanvasFor(320, 200);
-  const double shownW = canvas.width;
-  const double shownH = canvas.height * kPixelAspect;
-  int scale = options.windowScale > 0 ? options.windowScale : 2;
-  if (options.windowScale <= 0 && known) {
-    scale = static_cast<int>(
-        std::min(usable.w * kDesktopShare / shownW, usable.h * kDesktopShare / shownH));
-    scale = std::max(scale, 1);
+  if (known) {
+    width = std::min(width, usable.w);
+    height = std::min(height, usable.h);
   }
-  // The height rounded up, so the width is exactly that multiple.
-  width = static_cast<int>(shownW * scale);
-  height = static_cast<int>(std::ceil(shownH * scale));
 }
 
 // Without a DRM or NVIDIA device node, any GL there is runs on the CPU, and
