@@ -43,18 +43,20 @@ remembered() {  # line
   grep -qx -- "$1" "$state" || fail "the state file lacks '$1': $(cat "$state" 2>/dev/null)"
 }
 
-# Bar rows alternate full and darkened (a light grey bar: AAAAAA, then 5F5F5F).
-expect_scanlines() {  # image what
-  local x=$((win_x + dest_x + 56 * dest_w / 336)) y=$((win_y + win_h / 2)) a b c
-  a=$(pixel "$1" "$x" "$y")
-  b=$(pixel "$1" "$x" $((y + 1)))
-  c=$(pixel "$1" "$x" $((y + 2)))
-  if [ "$a" = AAAAAA ]; then
-    [ "$b" = 5F5F5F ] && [ "$c" = AAAAAA ] || fail "$2: rows $a $b $c are not scanlines"
-  else
-    [ "$a" = 5F5F5F ] && [ "$b" = AAAAAA ] && [ "$c" = 5F5F5F ] ||
-      fail "$2: rows $a $b $c are not scanlines"
-  fi
+# Three rows of the first bar (light grey AAAAAA), once the picture shows:
+# full, darkened (5F5F5F), full, or the other way round.
+expect_scanlines() {  # what
+  local x=$((win_x + dest_x + 56 * dest_w / 336)) y=$((win_y + win_h / 2)) rows=""
+  for _ in $(seq 100); do
+    screenshot scanlines.png
+    rows=$(convert "$work/scanlines.png" -crop "1x3+$x+$y" -depth 8 txt:- |
+      grep -o '#[0-9A-F]\{6\}' | tr -d '#' | tr '\n' ' ')
+    case "$rows" in
+      "AAAAAA 5F5F5F AAAAAA " | "5F5F5F AAAAAA 5F5F5F ") return 0 ;;
+    esac
+    sleep 0.1
+  done
+  fail "$1: rows $rows are not scanlines"
 }
 
 # A first start: the configuration's bad line named, the default window.
@@ -81,7 +83,6 @@ remembered "window = $default_size"
 export PROBE_CHAINED_MODE=show
 open_probe show-then-chain --scanlines --renderer=software
 resize_to 640 500
-sleep 0.5
 xdotool key --window "$wid" space
 for _ in $(seq 200); do
   [ "$(grep -cx READY "$work/out.txt")" -ge 2 ] && break
@@ -91,9 +92,7 @@ done
 wid=$(probe_window) && [ -n "$wid" ] || fail "no PROBE window after the hand-over"
 measure_window "$wid"
 expect_size 640x500 "after the hand-over"
-sleep 0.5
-screenshot chained.png
-expect_scanlines chained.png "scanlines after the hand-over"
+expect_scanlines "scanlines after the hand-over"
 close_probe
 unset PROBE_CHAINED_MODE
 
@@ -114,8 +113,6 @@ remembered "fullscreen = no"
 # The same look through the GPU renderer (a GL on the CPU here).
 open_probe show --scanlines --renderer=gpu
 grep -q 'libGL' "/proc/$probe_pid/maps" || fail "--renderer=gpu did not load a GL"
-sleep 0.5
-screenshot gpu.png
-expect_scanlines gpu.png "scanlines through the GPU renderer"
+expect_scanlines "scanlines through the GPU renderer"
 close_probe
 echo "options: ok (default $default_size; remembered, handed over, scanlines on CPU and GPU)"
