@@ -21,7 +21,7 @@ busy="VEXTRON is already running in"
 
 # Waits until file $1 has a line matching $2 (at most 10 s).
 await_line() {
-  for _ in $(seq 100); do
+  for ((tries = 0; tries < 100; tries++)); do
     if grep -q -- "$2" "$1" 2>/dev/null; then return 0; fi
     sleep 0.1
   done
@@ -30,7 +30,7 @@ await_line() {
 
 # Waits for process $1 to end (at most 10 s) and sets ended_status.
 await_end() {
-  for _ in $(seq 100); do
+  for ((tries = 0; tries < 100; tries++)); do
     if ! kill -0 "$1" 2>/dev/null; then
       ended_status=0
       wait "$1" || ended_status=$?
@@ -45,22 +45,30 @@ await_end() {
 # 1 and the message, and the folder holds whole files and nothing else.
 for try in 1 2 3 4 5; do
   share="$home/share$try"
+  # Waits below must not see the last try's messages.
+  rm -f "$home/err1" "$home/err2"
   XDG_DATA_HOME="$share" "$launcher" >"$home/out1" 2>"$home/err1" &
   first=$!
   XDG_DATA_HOME="$share" "$launcher" >"$home/out2" 2>"$home/err2" &
   second=$!
   pids=("$first" "$second")
-  for _ in $(seq 100); do
+  for ((tries = 0; tries < 100; tries++)); do
     if grep -q "$busy" "$home/err1" "$home/err2" 2>/dev/null; then break; fi
     sleep 0.1
   done
   if grep -q "$busy" "$home/err1"; then loser=$first winner=$second; else loser=$second winner=$first; fi
-  grep -q "$busy" "$home/err1" "$home/err2" || fail "try $try: no copy said VEXTRON is running"
+  grep -q "$busy" "$home/err1" "$home/err2" ||
+    fail "try $try: no copy said VEXTRON is running: $(cat "$home/err1" "$home/err2")"
   # The message stays in the window until a key or the desktop ends it.
   kill -TERM "$loser"
   await_end "$loser" || fail "try $try: the second copy did not end"
   [ "$ended_status" = 1 ] || fail "try $try: the second copy ended with status $ended_status"
   kill -0 "$winner" 2>/dev/null || fail "try $try: the first copy did not keep running"
+  # Its launcher may still be setting the folder up: end the front end, not that.
+  for ((tries = 0; tries < 100; tries++)); do
+    [[ "$(readlink "/proc/$winner/exe")" == */VTR1 ]] && break
+    sleep 0.1
+  done
   kill -TERM "$winner"
   await_end "$winner" || fail "try $try: the first copy did not end"
   pids=()
@@ -101,7 +109,7 @@ done
 printf 'mine' >"$data/.notes.tmp-x"
 XDG_DATA_HOME="$home/share1" "$launcher" >/dev/null 2>&1 &
 pids=($!)
-for _ in $(seq 100); do
+for ((tries = 0; tries < 100; tries++)); do
   [ -e "$data/.SCORES1.VEX.tmp-999999-0" ] || break
   sleep 0.1
 done

@@ -30,15 +30,21 @@ delay_ms=0
 while [ "$started_in_a_row" -lt 5 ]; do
   run=$((run + 1))
   [ "$run" -le 400 ] || fail "the sweep never passed the second program's start"
-  signal=$([ $((run % 2)) = 0 ] && echo INT || echo TERM)
+  signal=TERM
+  [ $((run % 2)) = 0 ] && signal=INT
+  # Everything forked is made before the probe starts: bash can lose track of
+  # a background job's status when command substitutions run meanwhile.
+  printf -v pause '0.%03d' "$delay_ms"
+  # A run killed before its output is opened must not show the last one's.
+  rm -f "$work/out" "$work/err"
   # Background jobs of a script ignore SIGINT unless told otherwise.
   env --chdir="$work" --default-signal=INT,TERM SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
     PROBE_LINGER=1 "$probe" chain >"$work/out" 2>"$work/err" &
   pid=$!
-  sleep "$(printf '0.%03d' "$delay_ms")"
+  sleep "$pause"
   kill -"$signal" "$pid"
   ended=""
-  for _ in $(seq 50); do
+  for ((tries = 0; tries < 50; tries++)); do
     if ! kill -0 "$pid" 2>/dev/null; then ended=yes; break; fi
     sleep 0.1
   done
@@ -53,10 +59,10 @@ while [ "$started_in_a_row" -lt 5 ]; do
     [ "$status" = "$expected" ] && [ ! -s "$work/out" ] ||
       fail "run $run: SIG$signal after $delay_ms ms gave status $status"
   fi
-  ! grep -q TIMEOUT "$work/out" || fail "run $run: the second program ran to its end"
-  if grep -q "^PROBE START" "$work/out"; then
+  ! grep -qs TIMEOUT "$work/out" || fail "run $run: the second program ran to its end"
+  if grep -qs "^PROBE START" "$work/out"; then
     after=$((after + 1)) started_in_a_row=$((started_in_a_row + 1))
-  elif grep -q "^PROBE CHAIN" "$work/out"; then
+  elif grep -qs "^PROBE CHAIN" "$work/out"; then
     during=$((during + 1)) started_in_a_row=0
   else
     before=$((before + 1)) started_in_a_row=0
