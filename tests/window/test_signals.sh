@@ -7,6 +7,9 @@
 # with status 0 (or by the signal itself before the program has begun), and
 # never run on.
 set -euo pipefail
+# Job control: a background job of a script would otherwise ignore SIGINT
+# from its fork on, and a signal landing before the probe runs would be lost.
+set -m
 build_dir=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
 probe="$build_dir/tests/window_probe"
 work=$(mktemp -d "${TMPDIR:-/tmp}/vextron-signals-XXXXXX")
@@ -37,8 +40,7 @@ while [ "$started_in_a_row" -lt 5 ]; do
   printf -v pause '0.%03d' "$delay_ms"
   # A run killed before its output is opened must not show the last one's.
   rm -f "$work/out" "$work/err"
-  # Background jobs of a script ignore SIGINT unless told otherwise.
-  env --chdir="$work" --default-signal=INT,TERM SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+  env --chdir="$work" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
     PROBE_LINGER=1 "$probe" chain >"$work/out" 2>"$work/err" &
   pid=$!
   sleep "$pause"
