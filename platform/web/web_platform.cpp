@@ -128,7 +128,8 @@ void WebPlatform::PollEvents(std::vector<InputEvent>& out) {
 KeyModifiers WebPlatform::InitialLockState() { return locks_.value_or(KeyModifiers{}); }
 
 void WebPlatform::Present(const Frame& frame) {
-  canvasSize_ = CanvasFor(frame.width, frame.height);
+  // Widened on the right as far as the shift needs, as the window's.
+  canvasSize_ = CanvasFor(frame);
   frameWidth_ = frame.width;
   canvas_.resize(static_cast<size_t>(canvasSize_.width) * canvasSize_.height);
   ComposeCanvas(frame, canvasSize_, canvas_.data(), canvasSize_.width);

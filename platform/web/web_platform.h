@@ -47,8 +47,6 @@ class WebPlatform final : public Platform {
   // A new program starts: what was typed for the old one is gone, as with a
   // new process.
   void ForgetInput();
-  // The lock states a program hands to the next one.
-  void SetLockState(const KeyModifiers& locks) { locks_ = locks; }
 
   // --- Platform
   int64_t MonotonicMicros() override;
@@ -68,7 +66,7 @@ class WebPlatform final : public Platform {
 
  private:
   std::vector<InputEvent> input_;
-  std::optional<KeyModifiers> locks_;  // from the last key event, or handed over
+  std::optional<KeyModifiers> locks_;  // the real ones, from the last key event
   std::vector<uint32_t> canvas_;      // RGBA bytes, as the canvas takes them
   CanvasSize canvasSize_;
   int frameWidth_ = 320;

@@ -81,11 +81,12 @@ export async function picture(page) {
     return {width: source.width, height: source.height, data: Array.from(data)};
   });
   if (!shot) return null;
-  // The composed canvas has an 8-row border above and below; the picture's
-  // own left edge depends on the horizontal shift, read from the program.
-  const frameWidth = shot.width > 400 ? 640 : 320;
-  const offsetX = (shot.width - frameWidth) / 2 + (await page.evaluate(() => Module.vextronPage.shift || 0));
-  const offsetY = (shot.height - 200) / 2;
+  // The composed canvas has the overscan's 8 pixels (16 at 80 columns) left
+  // of the picture's standard place and 8 rows above it; the picture moves
+  // from there by the horizontal shift, which the page was given.
+  const frameWidth = shot.width >= 640 ? 640 : 320;
+  const offsetX = 8 * (frameWidth / 320) + (await page.evaluate(() => Module.vextronPage.shift || 0));
+  const offsetY = 8;
   const rgb = (x, y) => {
     const i = ((y + offsetY) * shot.width + (x + offsetX)) * 4;
     return (shot.data[i] << 16) | (shot.data[i + 1] << 8) | shot.data[i + 2];
