@@ -199,21 +199,56 @@ export function energy(shot) {
 
 export const magenta = 0xaa00aa;
 
-// From the notice to the name: setup as it is, no score history, the
-// keyboard, and `name` typed (in small letters: Caps Lock is on in the front
-// end). Leaves the front end asking whether to record personal scores.
-export async function frontEndToName(page, name) {
+// From the notice to the question of the score history, answering with
+// `press` (given a key's name: Enter, Space, y); the setup as it is.
+export async function frontEndToReview(page, press = (key) => answer(page, key)) {
   await awaitProgram(page, 'VTR1', 20);
   await awaitText(page, 17, 'Hit C/R to Continue.? ', 20);
-  await answer(page, 'Enter');
+  await press('Enter');
   await awaitText(page, 11, 'Press Any Key to Start', 20);
-  await answer(page, 'Space');
+  await press('Space');
   await awaitText(page, 5, '  Monitor & Sound Setup OK - Y or N? ', 20, magenta);
-  await answer(page, 'y');
+  await press('y');
   await awaitText(page, 7, '  Review Score History     - Y or N? ', 10, magenta);
+}
+
+// On to the name: no score history, the keyboard, and `name` typed (in small
+// letters: Caps Lock is on in the front end). Leaves the front end asking
+// whether to record personal scores.
+export async function frontEndToName(page, name) {
+  await frontEndToReview(page);
   await answer(page, 'n', 'k');
   await awaitText(page, 13, '  Your Name: ? ', 10, magenta);
   await page.keyboard.type(name.toLowerCase(), {delay: 300});
   await answer(page, 'Enter');
   await awaitText(page, 15, '  Personal Scores Recorded - Y or N? ', 10, magenta);
+}
+
+// Does `act` until the ship, once it is there, has moved in direction `sign`
+// (-1 left, 1 right). Tried again for a while: the controls do nothing while
+// a ship is shot down or arrives.
+export async function expectShipMoves(page, sign, act, what) {
+  let from = -1, to = -1;
+  const moved = () => from > 3 && from < 276 && to >= 0 && (to - from) * sign > 0;
+  for (const until = Date.now() + 20000; Date.now() < until && !moved();) {
+    from = shipLeft(await picture(page));
+    if (from < 0) {
+      await sleep(100);
+      continue;
+    }
+    await act();
+    to = shipLeft(await picture(page));
+  }
+  if (!moved()) fail(`${what} did not move the ship (x ${from} to ${to})`);
+}
+
+// Does `act` until it has fired one shot: two units of energy.
+export async function expectShot(page, act, what) {
+  let before = 0, after = 0;
+  for (const until = Date.now() + 20000; Date.now() < until && after !== before - 2;) {
+    before = energy(await picture(page));
+    await act();
+    after = energy(await picture(page));
+  }
+  if (after !== before - 2) fail(`${what} did not fire a shot (energy ${before} to ${after})`);
 }

@@ -3,8 +3,8 @@
 // window reads an SDL controller. The page is given a stand-in pad.
 import {test} from 'node:test';
 
-import {answer, awaitProgram, awaitText, energy, fail, magenta, openPage, picture, shipLeft, sleep,
-        startBrowser} from './browser.mjs';
+import {answer, awaitProgram, awaitText, expectShipMoves, expectShot, frontEndToReview, magenta,
+        openPage, sleep, startBrowser} from './browser.mjs';
 
 const site = process.env.VEXTRON_SITE ?? 'build-web/site';
 
@@ -24,14 +24,7 @@ test('the left stick steers and the first button fires', async () => {
                            axes: [0, 0, 0, 0], buttons: [{pressed: false}, {pressed: false}]};
       navigator.getGamepads = () => [window.standInPad, null, null, null];
     })});
-    await awaitProgram(page, 'VTR1', 20);
-    await awaitText(page, 17, 'Hit C/R to Continue.? ', 20);
-    await answer(page, 'Enter');
-    await awaitText(page, 11, 'Press Any Key to Start', 20);
-    await answer(page, 'Space');
-    await awaitText(page, 5, '  Monitor & Sound Setup OK - Y or N? ', 20, magenta);
-    await answer(page, 'y');
-    await awaitText(page, 7, '  Review Score History     - Y or N? ', 10, magenta);
+    await frontEndToReview(page);
     await answer(page, 'n', 'j');
     await awaitText(page, 11, 'Momentum or Direct Mode  - M or D? ', 10, magenta);
     await answer(page, 'm');
@@ -48,33 +41,19 @@ test('the left stick steers and the first button fires', async () => {
     await answer(page, 'Enter');
     await awaitText(page, 1, ' High ', 10);
 
-    // Full left for a moment: the ship goes left (once it is there).
-    let from = -1, to = -1;
-    for (const until = Date.now() + 20000; Date.now() < until && !(from > 3 && to >= 0 && to < from);) {
-      from = shipLeft(await picture(page));
-      if (from < 0) {
-        await sleep(100);
-        continue;
-      }
+    // Full left for a moment, and the first button for a moment.
+    await expectShipMoves(page, -1, async () => {
       await setPad(page, -1, false);
       await sleep(300);
       await setPad(page, 0, false);
       await sleep(300);
-      to = shipLeft(await picture(page));
-    }
-    if (!(from > 3 && to >= 0 && to < from)) fail(`the stick did not move the ship (x ${from} to ${to})`);
-
-    // The first button: a shot of two units of energy.
-    let before = 0, after = 0;
-    for (const until = Date.now() + 20000; Date.now() < until && after !== before - 2;) {
-      before = energy(await picture(page));
+    }, 'the stick');
+    await expectShot(page, async () => {
       await setPad(page, 0, true);
       await sleep(60);
       await setPad(page, 0, false);
       await sleep(400);
-      after = energy(await picture(page));
-    }
-    if (after !== before - 2) fail(`the button did not fire a shot (energy ${before} to ${after})`);
+    }, 'the button');
   } catch (error) {
     console.log(log.join('\n'));
     throw error;

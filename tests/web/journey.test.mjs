@@ -5,53 +5,15 @@
 // score history shows the name and the score.
 import {test} from 'node:test';
 
-import {answer, awaitProgram, awaitText, energy, fail, frontEndToName, magenta, openPage, picture,
-        shipLeft, sleep, startBrowser, storedFile, textRow} from './browser.mjs';
+import {answer, awaitProgram, awaitText, expectShipMoves, expectShot, fail, frontEndToName,
+        frontEndToReview, magenta, openPage, picture, sleep, startBrowser, storedFile,
+        textRow} from './browser.mjs';
 
 const site = process.env.VEXTRON_SITE ?? 'build-web/site';
 const NAME = 'ACE';
 const SLOT = 3;
 
 const scoreField = (score) => (score < 0 ? `${score}` : ` ${score}`).padEnd(6);
-
-// Where the ship is now; retried over a picture caught between erase and redraw.
-async function shipNow(page) {
-  for (let i = 0; i < 20; ++i) {
-    const x = shipLeft(await picture(page));
-    if (x >= 0) return x;
-    await sleep(50);
-  }
-  fail('no ship on its line');
-}
-
-// Holds `key` for `ms`; the ship must move in direction `sign`. Tried again
-// while a ship is lost or arriving, when keys do nothing.
-async function steer(page, key, ms, sign) {
-  let from = 0, to = 0;
-  for (let i = 0; i < 5; ++i) {
-    from = await shipNow(page);
-    await page.keyboard.down(key);
-    await sleep(ms);
-    await page.keyboard.up(key);
-    to = await shipNow(page);
-    if ((to - from) * sign > 0) return;
-  }
-  fail(`${key} did not move the ship (x ${from} to ${to})`);
-}
-
-// F9 fires one shot of two units of energy. Tried again for a while: keys
-// do nothing while a ship is shot down or arrives.
-async function fire(page) {
-  let before = 0, after = 0;
-  for (const until = Date.now() + 20000; Date.now() < until;) {
-    before = energy(await picture(page));
-    await page.keyboard.press('F9');
-    await sleep(300);
-    after = energy(await picture(page));
-    if (after === before - 2) return;
-  }
-  fail(`F9 did not fire a shot (energy ${before} to ${after})`);
-}
 
 // The last ship lost: the question over the playfield. A player tired of
 // waiting for the targets' shots fires on until the ray burns out.
@@ -90,10 +52,15 @@ test('a player goes from the notice to the score history, and the score stays', 
     if (!/Level 1 .* ACE .*Energy 999 /.test(textRow(shot, 25))) {
       fail(`row 25 of the level: '${textRow(shot, 25)}'`);
     }
-    await steer(page, 'ArrowLeft', 1000, -1);
-    await steer(page, 'ArrowRight', 1500, 1);
+    const hold = (key, ms) => async () => {
+      await page.keyboard.down(key);
+      await sleep(ms);
+      await page.keyboard.up(key);
+    };
+    await expectShipMoves(page, -1, hold('ArrowLeft', 1000), 'Left');
+    await expectShipMoves(page, 1, hold('ArrowRight', 1500), 'Right');
     await answer(page, 'ArrowDown');
-    await fire(page);
+    await expectShot(page, () => answer(page, 'F9'), 'F9');
     shot = await awaitGameOver(page);
     const scoreMatch = /Score ?(-?[0-9]+) /.exec(textRow(shot, 1));
     if (!scoreMatch) fail(`no score on row 1: '${textRow(shot, 1)}'`);
@@ -120,14 +87,7 @@ test('a player goes from the notice to the score history, and the score stays', 
 
     // A new visit: the score history reads the kept file.
     await page.reload({waitUntil: 'load'});
-    await awaitProgram(page, 'VTR1', 20);
-    await awaitText(page, 17, 'Hit C/R to Continue.? ', 20);
-    await answer(page, 'Enter');
-    await awaitText(page, 11, 'Press Any Key to Start', 20);
-    await answer(page, 'Space');
-    await awaitText(page, 5, '  Monitor & Sound Setup OK - Y or N? ', 20, magenta);
-    await answer(page, 'y');
-    await awaitText(page, 7, '  Review Score History     - Y or N? ', 10, magenta);
+    await frontEndToReview(page);
     await answer(page, 'y');
     await awaitText(page, 5, '> SCORE HISTORY REVIEW <', 10, magenta);
     await answer(page, '4');

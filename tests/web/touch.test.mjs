@@ -3,8 +3,8 @@
 // and fires with Fire.
 import {test} from 'node:test';
 
-import {awaitProgram, awaitText, energy, fail, magenta, openPage, picture, shipLeft, sleep,
-        startBrowser} from './browser.mjs';
+import {awaitProgram, awaitText, expectShipMoves, expectShot, fail, frontEndToReview, magenta,
+        openPage, sleep, startBrowser} from './browser.mjs';
 
 const site = process.env.VEXTRON_SITE ?? 'build-web/site';
 
@@ -43,13 +43,7 @@ test('on a touch screen the buttons play the game', async () => {
     if (!(await page.$eval('#touch', (e) => getComputedStyle(e).display !== 'none'))) {
       fail('no on-screen buttons on a touch screen');
     }
-    await awaitText(page, 17, 'Hit C/R to Continue.? ', 20);
-    await touch(page, 'Enter');
-    await awaitText(page, 11, 'Press Any Key to Start', 20);
-    await touch(page, 'Enter');
-    await awaitText(page, 5, '  Monitor & Sound Setup OK - Y or N? ', 20, magenta);
-    await touch(page, 'y');
-    await awaitText(page, 7, '  Review Score History     - Y or N? ', 10, magenta);
+    await frontEndToReview(page, (key) => touch(page, key === 'Space' ? 'Enter' : key));
     await touch(page, 'n');
     await awaitText(page, 9, '  Keyboard or Joystick     - K or J? ', 10, magenta);
     await typeOnDevice(page, 'k');
@@ -67,28 +61,9 @@ test('on a touch screen the buttons play the game', async () => {
     await touch(page, 'Enter');
     await awaitText(page, 1, ' High ', 10);
 
-    // Left: the ship, once it is there, goes left (tried again while a ship
-    // arrives). Short of the repeat, so it does not coast to the edge.
-    let from = -1, to = -1;
-    for (const until = Date.now() + 20000; Date.now() < until && !(from > 3 && to >= 0 && to < from);) {
-      from = shipLeft(await picture(page));
-      if (from < 0) {
-        await sleep(100);
-        continue;
-      }
-      await touch(page, 'ArrowLeft', 300);
-      to = shipLeft(await picture(page));
-    }
-    if (!(from > 3 && to >= 0 && to < from)) fail(`Left did not move the ship (x ${from} to ${to})`);
-
-    // Fire: a shot of two units of energy.
-    let before = 0, after = 0;
-    for (const until = Date.now() + 20000; Date.now() < until && after !== before - 2;) {
-      before = energy(await picture(page));
-      await touch(page, 'F9');
-      after = energy(await picture(page));
-    }
-    if (after !== before - 2) fail(`Fire did not fire a shot (energy ${before} to ${after})`);
+    // Left, short of the repeat so that the ship does not coast to the edge.
+    await expectShipMoves(page, -1, () => touch(page, 'ArrowLeft', 300), 'Left');
+    await expectShot(page, () => touch(page, 'F9'), 'Fire');
   } catch (error) {
     console.log(log.join('\n'));
     throw error;
