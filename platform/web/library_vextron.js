@@ -279,6 +279,21 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
+  // The buttons of every pad with the standard layout, as bits in the order
+  // of PadButton: A, B, X, Y, Back, Start, the shoulders, then the D-pad.
+  vextron_page_pad_buttons: function() {
+    if (typeof navigator === 'undefined' || !navigator.getGamepads) return 0;
+    var standard = [0, 1, 2, 3, 8, 9, 4, 5, 12, 13, 14, 15];
+    var bits = 0;
+    Array.prototype.forEach.call(navigator.getGamepads(), function(pad) {
+      if (!pad || !pad.connected || pad.mapping !== 'standard') return;
+      standard.forEach(function(button, bit) {
+        if (pad.buttons[button] && pad.buttons[button].pressed) bits |= 1 << bit;
+      });
+    });
+    return bits;
+  },
+
   vextron_page_program__deps: ['$VextronPage'],
   vextron_page_program: function(name, ended) {
     var program = UTF8ToString(name);

@@ -14,6 +14,7 @@ void vextron_page_present(const void* rgba, int width, int height, int shiftPixe
 void vextron_page_audio_start();
 void vextron_page_audio_stop();
 int vextron_page_gamepad(int index, double* axesAndButtons);
+int vextron_page_pad_buttons();
 }
 
 namespace vextron {
@@ -100,7 +101,10 @@ const int* WebPlatform::Layout(int outputW, int outputH) {
   return layout_;
 }
 
-void WebPlatform::ForgetInput() { input_.clear(); }
+void WebPlatform::ForgetInput() {
+  input_.clear();
+  padButtons_ = vextron_page_pad_buttons();  // buttons held across the hand-over stay held
+}
 
 int64_t WebPlatform::MonotonicMicros() {
   return static_cast<int64_t>(emscripten_get_now() * 1000.0);
@@ -123,6 +127,17 @@ LocalTime WebPlatform::LocalClock() {
 void WebPlatform::PollEvents(std::vector<InputEvent>& out) {
   out.insert(out.end(), input_.begin(), input_.end());
   input_.clear();
+  // The Gamepad API has no button events: its states are compared instead.
+  const int buttons = vextron_page_pad_buttons();
+  for (int bit = 0; bit <= static_cast<int>(PadButton::Right); ++bit) {
+    if (((buttons ^ padButtons_) & (1 << bit)) == 0) continue;
+    InputEvent event;
+    event.type = InputEvent::Type::PadButton;
+    event.button = static_cast<PadButton>(bit);
+    event.pressed = (buttons & (1 << bit)) != 0;
+    out.push_back(event);
+  }
+  padButtons_ = buttons;
 }
 
 KeyModifiers WebPlatform::InitialLockState() { return locks_.value_or(KeyModifiers{}); }

@@ -66,6 +66,7 @@ class WebPlatform final : public Platform {
 
  private:
   std::vector<InputEvent> input_;
+  int padButtons_ = 0;  // the pads' buttons as last seen, bits in PadButton's order
   std::optional<KeyModifiers> locks_;  // the real ones, from the last key event
   std::vector<uint32_t> canvas_;      // RGBA bytes, as the canvas takes them
   CanvasSize canvasSize_;
