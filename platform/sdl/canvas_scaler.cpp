@@ -68,6 +68,10 @@ const std::vector<RowSpan>& CanvasScaler::Scale(const uint32_t* canvasPixels, ui
   if (destW_ <= 0 || destH_ <= 0 || canvas_.width <= 0) return spans_;
   const size_t rowBytes = static_cast<size_t>(canvas_.width) * sizeof(uint32_t);
   bool any = false;
+  if (scanlines_ && dark_.size() != wide_.size()) {
+    dark_.assign(wide_.size(), 0);
+    valid_ = false;
+  }
   for (int y = 0; y < canvas_.height; ++y) {
     const uint32_t* source = canvasPixels + static_cast<ptrdiff_t>(y) * canvas_.width;
     uint32_t* kept = last_.data() + static_cast<ptrdiff_t>(y) * canvas_.width;
@@ -77,10 +81,19 @@ const std::vector<RowSpan>& CanvasScaler::Scale(const uint32_t* canvasPixels, ui
     any = true;
     std::memcpy(kept, source, rowBytes);
     uint32_t* wide = wide_.data() + static_cast<ptrdiff_t>(y) * destW_;
-    if (y > 0 && std::memcmp(source, source - canvas_.width, rowBytes) == 0) {
+    const bool asAbove = y > 0 && std::memcmp(source, source - canvas_.width, rowBytes) == 0;
+    if (asAbove) {
       std::memcpy(wide, wide - destW_, static_cast<size_t>(destW_) * sizeof(uint32_t));
     } else {
       ScaleAcross(source, wide);
+    }
+    if (!scanlines_) continue;
+    // The darkened row too, once per canvas row rather than per output row.
+    uint32_t* dark = dark_.data() + static_cast<ptrdiff_t>(y) * destW_;
+    if (asAbove) {
+      std::memcpy(dark, dark - destW_, static_cast<size_t>(destW_) * sizeof(uint32_t));
+    } else {
+      for (int x = 0; x < destW_; ++x) dark[x] = BlendPixels(wide[x], 0, kScanlineDarkening);
     }
   }
   valid_ = true;
@@ -93,21 +106,22 @@ const std::vector<RowSpan>& CanvasScaler::Scale(const uint32_t* canvasPixels, ui
     }
     uint32_t* row = out + static_cast<ptrdiff_t>(y) * pitchPixels;
     const uint32_t* a = wide_.data() + static_cast<ptrdiff_t>(tap.first) * destW_;
+    const bool darkRow = scanlines_ && (y & 1) != 0;
     // Most of a picture is runs of equal rows, whose blend is a copy.
     if (tap.weight == 0 ||
         std::memcmp(canvasPixels + static_cast<ptrdiff_t>(tap.first) * canvas_.width,
                     canvasPixels + static_cast<ptrdiff_t>(tap.second) * canvas_.width,
                     rowBytes) == 0) {
-      std::memcpy(row, a, outBytes);
+      std::memcpy(row, darkRow ? dark_.data() + (a - wide_.data()) : a, outBytes);
     } else {
       const uint32_t* b = wide_.data() + static_cast<ptrdiff_t>(tap.second) * destW_;
       const uint32_t weight = static_cast<uint32_t>(tap.weight);
       for (int x = 0; x < destW_; ++x) {
         row[x] = a[x] == b[x] ? a[x] : BlendPixels(a[x], b[x], weight);
       }
-    }
-    if (scanlines_ && (y & 1) != 0) {
-      for (int x = 0; x < destW_; ++x) row[x] = BlendPixels(row[x], 0, kScanlineDarkening);
+      if (darkRow) {
+        for (int x = 0; x < destW_; ++x) row[x] = BlendPixels(row[x], 0, kScanlineDarkening);
+      }
     }
     if (!spans_.empty() && spans_.back().first + spans_.back().count == y) {
       ++spans_.back().count;

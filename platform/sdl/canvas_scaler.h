@@ -70,6 +70,7 @@ class CanvasScaler {
   std::vector<ScaleTap> columns_, rows_;
   std::vector<uint32_t> last_;          // the canvas as last scaled
   std::vector<uint32_t> wide_;          // each canvas row scaled across, destW_ wide
+  std::vector<uint32_t> dark_;          // the same darkened, with the scanlines
   std::vector<unsigned char> changed_;  // per canvas row, in this call
   std::vector<RowSpan> spans_;
 };

@@ -165,16 +165,22 @@ TEST(CommandLine, OptionsInEveryFormAndRefusals) {
   EXPECT_TRUE(ApplyCommandLine(options, {"--mute", "--help"}).help);
 }
 
+// Every option away from its default.
+HostOptions AllChanged() {
+  HostOptions options;
+  options.windowWidth = 1000;
+  options.windowHeight = 777;
+  options.fullscreen = true;
+  options.volume = 35;
+  options.muted = true;
+  options.pauseOnFocusLoss = false;
+  options.renderer = RendererChoice::Software;
+  options.scanlines = true;
+  return options;
+}
+
 TEST(HandOver, TheArgumentsGiveTheNextProgramTheSameOptionsWhateverTheSourcesSay) {
-  HostOptions current;
-  current.windowWidth = 1000;
-  current.windowHeight = 777;
-  current.fullscreen = true;
-  current.volume = 35;
-  current.muted = true;
-  current.pauseOnFocusLoss = false;
-  current.renderer = RendererChoice::Software;
-  current.scanlines = true;
+  const HostOptions current = AllChanged();
   HostOptions fromFiles;
   fromFiles.windowScale = 2;
   fromFiles.renderer = RendererChoice::Gpu;
@@ -190,21 +196,13 @@ TEST(HandOver, TheArgumentsGiveTheNextProgramTheSameOptionsWhateverTheSourcesSay
 }
 
 TEST(RememberedState, KeepsTheWindowAndTheSoundOnly) {
-  HostOptions left;
-  left.windowWidth = 900;
-  left.windowHeight = 700;
-  left.fullscreen = true;
-  left.volume = 20;
-  left.muted = true;
-  left.scanlines = true;  // a setting, never remembered
+  const HostOptions left = AllChanged();
   HostOptions next;
   ApplyRemembered(next, RememberedText(left));
-  HostOptions expected;
-  expected.windowWidth = 900;
-  expected.windowHeight = 700;
-  expected.fullscreen = true;
-  expected.volume = 20;
-  expected.muted = true;
+  HostOptions expected = left;  // without the settings, which are never remembered
+  expected.pauseOnFocusLoss = true;
+  expected.renderer = RendererChoice::Automatic;
+  expected.scanlines = false;
   EXPECT_EQ(next, expected);
 
   HostOptions untouched;

@@ -224,6 +224,44 @@ TEST(CanvasScaler, RewritesOnlyTheRowsAChangeReaches) {
   EXPECT_EQ(all[0].count, layout.dest.h);
 }
 
+// Scanlines: every second output row darkened, the others as without them;
+// switching them redraws every row, and a change in one canvas row darkens
+// its odd output rows again.
+TEST(CanvasScaler, ScanlinesDarkenEverySecondRowOnly) {
+  Picture canvas = RandomCanvas(40, 30, 5, 2);
+  const DisplayLayout layout = FitCanvas(130, 117, canvas.size, 320);
+  CanvasScaler plainScaler, scanScaler;
+  plainScaler.Prepare(canvas.size, layout);
+  scanScaler.Prepare(canvas.size, layout);
+  scanScaler.SetScanlines(true);
+  Output plain(layout), scan(layout);
+  auto expectScanlinesOver = [&](const Output& lit, const Output& shaded) {
+    for (int y = 0; y < layout.dest.h; ++y) {
+      for (int x = 0; x < layout.dest.w; ++x) {
+        const uint32_t full = lit.pixels[y * lit.pitch + x];
+        ASSERT_EQ(shaded.pixels[y * shaded.pitch + x],
+                  y % 2 == 0 ? full : BlendPixels(full, 0, kScanlineDarkening))
+            << "at " << x << "," << y;
+      }
+    }
+  };
+  plainScaler.Scale(canvas.pixels.data(), plain.pixels.data(), plain.pitch);
+  scanScaler.Scale(canvas.pixels.data(), scan.pixels.data(), scan.pitch);
+  expectScanlinesOver(plain, scan);
+
+  canvas.pixels[11 * 40 + 3] ^= 0xFFFFFF;
+  plainScaler.Scale(canvas.pixels.data(), plain.pixels.data(), plain.pitch);
+  EXPECT_FALSE(scanScaler.Scale(canvas.pixels.data(), scan.pixels.data(), scan.pitch).empty());
+  expectScanlinesOver(plain, scan);
+
+  scanScaler.SetScanlines(false);
+  const std::vector<RowSpan>& all =
+      scanScaler.Scale(canvas.pixels.data(), scan.pixels.data(), scan.pitch);
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].count, layout.dest.h);
+  EXPECT_EQ(scan.pixels, plain.pixels);
+}
+
 TEST(CanvasScaler, BlendMixesEachChannelByWeight) {
   struct Case {
     uint32_t a, b, weight, expected;
