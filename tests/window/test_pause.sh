@@ -23,8 +23,8 @@ await_title() {
 paused='^PROBE - paused'
 
 # The mark's first bar: picture pixels 3..4 of rows 1..6 of the top strip.
-screenshot running.png
-expect_canvas running.png 3 3 $blue "running: no mark"
+# (awaited: the first picture may not be on the screen yet)
+await_canvas running.png 3 3 $blue "running: no mark"
 
 xdotool key Pause
 await_title "$paused"
