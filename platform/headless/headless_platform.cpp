@@ -40,6 +40,14 @@ void HeadlessPlatform::QuitAt(int64_t atMicros) {
   EventAt(atMicros, event);
 }
 
+void HeadlessPlatform::PadAt(int64_t atMicros, PadButton button, bool pressed) {
+  InputEvent event;
+  event.type = InputEvent::Type::PadButton;
+  event.button = button;
+  event.pressed = pressed;
+  EventAt(atMicros, event);
+}
+
 void HeadlessPlatform::EventAt(int64_t atMicros, const InputEvent& event) {
   auto at = std::upper_bound(script_.begin(), script_.end(), atMicros,
                              [](int64_t t, const Scheduled& s) { return t < s.at; });

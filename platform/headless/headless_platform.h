@@ -24,6 +24,8 @@ class HeadlessPlatform : public Platform {
   // Escape for '\x1b' as KeyDown events instead).
   void TypeAt(int64_t atMicros, std::string_view text);
   void QuitAt(int64_t atMicros);
+  // A game controller's button going down (or up again).
+  void PadAt(int64_t atMicros, PadButton button, bool pressed = true);
   // Any event.
   void EventAt(int64_t atMicros, const InputEvent& event);
   void SetJoystick(int index, const JoystickSample& sample) { joysticks_[index] = sample; }

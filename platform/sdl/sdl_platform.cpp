@@ -36,6 +36,8 @@ constexpr int kJoystickPumpMillis = 4;
 constexpr std::chrono::seconds kLongestWaitForAnnounced{2};
 // How late a termination signal may be seen during a long wait.
 constexpr std::chrono::milliseconds kSignalLookMillis{10};
+// The paused machine looks for them more rarely: it should cost nothing.
+constexpr std::chrono::milliseconds kPausedSignalLookMillis{1000};
 
 // A new sound level shows in the title this long.
 constexpr std::chrono::milliseconds kVolumeNoticeTime{2000};
@@ -411,7 +413,7 @@ void SdlPlatform::WaitForInput() {
   for (;;) {
     if (TerminationRequested()) QueueQuit();
     std::unique_lock lock(inputMutex_);
-    if (inputSignal_.wait_for(lock, kSignalLookMillis,
+    if (inputSignal_.wait_for(lock, kPausedSignalLookMillis,
                               [this] { return quitRequested_ || !input_.empty(); })) {
       return;
     }

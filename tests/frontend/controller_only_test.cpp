@@ -12,12 +12,8 @@ using testing::FrontEndSession;
 using testing::Stage;
 
 void PressAt(FrontEndSession& f, int64_t at, PadButton button) {
-  InputEvent event;
-  event.type = InputEvent::Type::PadButton;
-  event.button = button;
-  f.session.platform.EventAt(at, event);
-  event.pressed = false;
-  f.session.platform.EventAt(at + 50'000, event);
+  f.session.platform.PadAt(at, button);
+  f.session.platform.PadAt(at + 50'000, button, false);
 }
 
 TEST(ControllerOnly, FromTheNoticeToTheGame) {

@@ -11,12 +11,8 @@ using testing::GameSession;
 using testing::SettingsChoice;
 
 void PressAt(HeadlessPlatform& platform, int64_t at, PadButton button) {
-  InputEvent event;
-  event.type = InputEvent::Type::PadButton;
-  event.button = button;
-  platform.EventAt(at, event);
-  event.pressed = false;
-  platform.EventAt(at + 50'000, event);
+  platform.PadAt(at, button);
+  platform.PadAt(at + 50'000, button, false);
 }
 
 TEST(ControllerOnly, FromAGameOverBackToTheFrontEnd) {

@@ -13,14 +13,6 @@ namespace {
 
 using testing::HeadlessSession;
 
-InputEvent Pad(PadButton button, bool pressed = true) {
-  InputEvent event;
-  event.type = InputEvent::Type::PadButton;
-  event.button = button;
-  event.pressed = pressed;
-  return event;
-}
-
 // Every key waiting in the buffer, one after another.
 std::string Buffered(Keyboard& keyboard) {
   std::string keys;
@@ -50,15 +42,15 @@ TEST(Controller, OutsidePlayTheButtonsAnswerTheQuestions) {
   for (const Case& c : cases) {
     HeadlessSession session;
     Runtime& rt = *session.runtime;
-    session.platform.EventAt(0, Pad(c.button));
-    session.platform.EventAt(0, Pad(c.button, false));
+    session.platform.PadAt(0, c.button);
+    session.platform.PadAt(0, c.button, false);
     rt.Wait(10);
     EXPECT_EQ(Buffered(rt.keyboard()), c.key) << static_cast<int>(c.button);
   }
   // Caps Lock off, as the desktop may leave it: still the capital letter.
   HeadlessSession session;
   session.runtime->keyboard().SetLocks(false, false);
-  session.platform.EventAt(0, Pad(PadButton::A));
+  session.platform.PadAt(0, PadButton::A);
   session.runtime->Wait(10);
   EXPECT_EQ(Buffered(session.runtime->keyboard()), "Y");
 }
@@ -73,14 +65,14 @@ TEST(Controller, InTheKeyboardModesPlayTheDPadSteersAndAFires) {
     keyboard.SetKeyTrap(key, TrapState::Held);
   }
   // A tap of each, then Right held for a second: the game polls every 10 ms.
-  session.platform.EventAt(0, Pad(PadButton::A));
-  session.platform.EventAt(0, Pad(PadButton::Left));
-  session.platform.EventAt(0, Pad(PadButton::Left, false));
-  session.platform.EventAt(0, Pad(PadButton::Down));
-  session.platform.EventAt(0, Pad(PadButton::B));  // no key of the game's
-  session.platform.EventAt(0, Pad(PadButton::Start));
-  session.platform.EventAt(100'000, Pad(PadButton::Right));
-  session.platform.EventAt(1'100'000, Pad(PadButton::Right, false));
+  session.platform.PadAt(0, PadButton::A);
+  session.platform.PadAt(0, PadButton::Left);
+  session.platform.PadAt(0, PadButton::Left, false);
+  session.platform.PadAt(0, PadButton::Down);
+  session.platform.PadAt(0, PadButton::B);  // no key of the game's
+  session.platform.PadAt(0, PadButton::Start);
+  session.platform.PadAt(100'000, PadButton::Right);
+  session.platform.PadAt(1'100'000, PadButton::Right, false);
   for (int pass = 0; pass < 150; ++pass) {
     rt.Wait(200);
     for (int key : {kTrapF9, kTrapLeft, kTrapRight, kTrapDown}) {
@@ -104,14 +96,14 @@ TEST(Controller, InTheJoystickModesPlayItIsOnlyTheJoystick) {
   // In play the game reads no keys: nothing waits for the next question.
   rt.Wait(10'000);
   for (PadButton button : {PadButton::A, PadButton::B, PadButton::Start, PadButton::Left}) {
-    session.platform.EventAt(session.platform.now(), Pad(button));
-    session.platform.EventAt(session.platform.now(), Pad(button, false));
+    session.platform.PadAt(session.platform.now(), button);
+    session.platform.PadAt(session.platform.now(), button, false);
   }
   rt.Wait(10'000);
   EXPECT_EQ(Buffered(rt.keyboard()), "");
   // At a question it polls the keyboard, and the buttons answer again.
   const int64_t asked = session.platform.now();
-  session.platform.EventAt(asked + 300'000, Pad(PadButton::A));
+  session.platform.PadAt(asked + 300'000, PadButton::A);
   std::string answer;
   for (int poll = 0; poll < 1000 && answer.empty(); ++poll) {
     answer = rt.keyboard().ReadKey();
@@ -130,8 +122,8 @@ TEST(Controller, StartEndsATypedLineInEveryMode) {
     // The keyboard mode's traps are held while the starting score is asked.
     keyboard.TrapKey(kTrapF9, [] {});
     if (!joystick) keyboard.SetKeyTrap(kTrapF9, TrapState::Held);
-    session.platform.EventAt(2'000'000, Pad(PadButton::A));  // not a character of the line
-    session.platform.EventAt(3'000'000, Pad(PadButton::Start));
+    session.platform.PadAt(2'000'000, PadButton::A);  // not a character of the line
+    session.platform.PadAt(3'000'000, PadButton::Start);
     EXPECT_EQ(keyboard.ReadLineInteger("STARTING SCORE "), 0);
     EXPECT_GE(session.now(), 3'000'000);
   }

@@ -22,13 +22,6 @@ InputEvent Event(InputEvent::Type type) {
   return event;
 }
 
-InputEvent Pad(PadButton button, bool pressed = true) {
-  InputEvent event = Event(InputEvent::Type::PadButton);
-  event.button = button;
-  event.pressed = pressed;
-  return event;
-}
-
 // Two seconds of counted waits in 10 ms pieces, and every key they let through.
 std::string WaitTwoSeconds(Runtime& runtime) {
   std::string keys;
@@ -71,7 +64,7 @@ TEST(Pause, NothingMovesWhilePausedAndTheKeyThatGoesOnIsThePausesOwn) {
        [](HeadlessPlatform& p) {
          p.EventAt(kSecond, Event(InputEvent::Type::FocusLost));
          p.KeyAt(2 * kSecond, Key::Left, {}, true);
-         p.EventAt(4 * kSecond, Pad(PadButton::Start));
+         p.PadAt(4 * kSecond, PadButton::Start);
        },
        3 * kSecond, 1, ""},
       {"the keys behind the one that goes on are the program's",
