@@ -2,7 +2,8 @@
 # The paused machine in a real window: Pause pauses and the next key goes on
 # without reaching the program; another window taking the focus pauses too,
 # the focus coming back does not go on by itself, a click does. While paused
-# the title says so and a mark shows in the border strip above the picture.
+# the title says so and a mark shows in the border strip above the picture;
+# a termination signal still ends it.
 source "$(dirname "$0")/window_lib.sh"
 
 start_display
@@ -55,12 +56,14 @@ xdotool key c
 wait_for_line "KEY 99"
 kill "$other_pid" 2>/dev/null || true
 
-xdotool key Escape
-wait_for_exit
+# A termination signal still ends a paused program, as closing its window does.
+xdotool key Pause
+await_title "$paused"
+kill -TERM "$probe_pid"
+wait_for_exit 10
 [ "$probe_status" = 0 ] || fail "probe ended with status $probe_status"
 expected="READY
 KEY 98
-KEY 99
-KEY 27"
+KEY 99"
 [ "$(cat "$work/out.txt")" = "$expected" ] || fail "keys read differ from: $expected"
 echo "pause: ok"
