@@ -8,6 +8,8 @@ namespace vextron {
 constexpr const char* kFolderLockName = ".vextron.lock";
 // The descriptor of a lock the launcher or the previous program holds.
 constexpr const char* kFolderLockVariable = "VEXTRON_FOLDER_LOCK";
+// What a second copy on the same player folder shows instead of playing.
+constexpr const char* kAlreadyRunningMessage = "VEXTRON is already running here.";
 
 class FolderLock {
  public:

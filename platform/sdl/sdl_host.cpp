@@ -28,7 +28,6 @@ namespace {
 // The main thread wakes at least this often even without events.
 constexpr int kPumpTimeoutMillis = 1000;
 
-constexpr const char* kAlreadyRunning = "VEXTRON is already running here.";
 
 // The hand-over record crosses exec in the environment. It is taken out at
 // start, so nothing the program starts later inherits it.
@@ -124,7 +123,7 @@ int RunOnSdl(int argc, char** argv, const char* title,
       std::fprintf(stderr, "%s: VEXTRON is already running in %s\n", title,
                    std::filesystem::current_path(error).c_str());
       RunInWindow(
-          title, [](Runtime& runtime) { ShowReport(runtime, kAlreadyRunning); }, host);
+          title, [](Runtime& runtime) { ShowReport(runtime, kAlreadyRunningMessage); }, host);
       return 1;
     }
     // With the lock no other writer is at work here: what it left is stale.

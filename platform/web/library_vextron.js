@@ -31,6 +31,7 @@ mergeInto(LibraryManager.library, {
         return new Promise(function(resolve) { VextronPage.restart = resolve; });
       };
       VextronPage.files.mount = VextronPage.mountFiles;
+      VextronPage.files.lock = VextronPage.lockFiles;
       VextronPage.files.sync = VextronPage.syncFiles;
       if (typeof window === 'undefined') return;
       window.addEventListener('keydown', VextronPage.onKeyDown);
@@ -220,6 +221,18 @@ mergeInto(LibraryManager.library, {
           if (error) console.error('VEXTRON: the saved files could not be read', error);
           resolve();
         });
+      });
+    },
+
+    // The player's folder for this page alone while it lives (Web Locks);
+    // resolves false when another page of the address holds it.
+    lockFiles: function() {
+      if (typeof navigator === 'undefined' || !navigator.locks) return Promise.resolve(true);
+      return new Promise(function(resolve) {
+        navigator.locks.request('vextron-player-folder', {ifAvailable: true}, function(lock) {
+          resolve(lock !== null);
+          if (lock !== null) return new Promise(function() {});  // held until the page goes
+        }).catch(function() { resolve(true); });
       });
     },
 

@@ -15,6 +15,7 @@
 #include "game/game.h"
 #include "platform/web/web_platform.h"
 #include "services/files.h"
+#include "services/folder_lock.h"
 #include "services/program_host.h"
 
 extern "C" void vextron_page_program(const char* name, int ended);
@@ -34,6 +35,11 @@ constexpr const char* kShippedFolder = "/shipped";
 EM_ASYNC_JS(void, MountPlayerFolder, (const char* folder), {
   await Module.vextronFiles.mount(UTF8ToString(folder));
 });
+
+// One session per player folder, as on Linux: a second tab of the same
+// address would share the files and overwrite the scores. True when this
+// page holds the folder (from now until it goes).
+EM_ASYNC_JS(int, LockPlayerFolder, (), { return await Module.vextronFiles.lock() ? 1 : 0; });
 
 // After an ending: waits for a key or a click before the front end starts again.
 EM_ASYNC_JS(void, AwaitRestart, (), { await Module.vextronAwaitRestart(); });
@@ -96,6 +102,17 @@ std::string ProgramName(const std::string& path) { return fs::path(path).filenam
 
 int main() {
   using namespace vextron;
+  while (LockPlayerFolder() == 0) {
+    // Says so and changes nothing; a key tries again, once the other tab is gone.
+    WebPlatform platform;
+    vextron_page_program("VTR1", 0);
+    {
+      Runtime runtime(platform);
+      RunProgram(runtime, "VTR1", [](Runtime& r) { ShowReport(r, kAlreadyRunningMessage); });
+    }
+    vextron_page_program("VTR1", 1);
+    AwaitRestart();
+  }
   MountPlayerFolder(kPlayerFolder);
   ProvidePlayerFiles();
   MakeProgramStandIns();

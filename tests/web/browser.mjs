@@ -98,14 +98,13 @@ export async function picture(page) {
 // colour `background` count as lit; "?" for a cell that is no character.
 export function textRow(shot, row, background = 0x000000) {
   if (!shot) return '';
-  const columnWidth = shot.width / 40;
   let text = '';
-  for (let column = 0; column < 40; ++column) {
+  // 40 cells of 8 x 8 pixels, or 80 on the 640-wide text screen.
+  for (let column = 0; column < shot.width / 8; ++column) {
     let pattern = '';
     for (let y = 0; y < 8; ++y) {
       for (let x = 0; x < 8; ++x) {
-        const px = Math.floor((column * 8 + x) * columnWidth / 8);
-        pattern += shot.rgb(px, (row - 1) * 8 + y) === background ? '.' : 'X';
+        pattern += shot.rgb(column * 8 + x, (row - 1) * 8 + y) === background ? '.' : 'X';
       }
     }
     text += glyphs.get(pattern) ?? '?';
