@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need.
 # As root it runs apt-get; otherwise it prints the line to run.
+# --peers adds the programs `scripts/figures --peers` measures beside ours.
 set -euo pipefail
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
           libbenchmark-dev xvfb xdotool x11-utils imagemagick valgrind
@@ -8,6 +9,9 @@ packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock
           dpkg-dev file lintian desktop-file-utils appstream)
 # npm comes with some builds of nodejs and as a package of its own with Debian's.
 command -v npm >/dev/null || packages+=(npm)
+if [ "${1:-}" = "--peers" ]; then
+  packages+=(chocolate-doom freedoom dosbox)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

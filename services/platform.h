@@ -79,6 +79,9 @@ class AudioSource {
  public:
   virtual ~AudioSource() = default;
   virtual void Render(float* mono, int frames, double firstSampleMicros) = 0;
+  // True when the last Render ended in exact silence with nothing queued
+  // after it: the device may rest until Platform::SoundQueued.
+  virtual bool Silent() const { return false; }
 };
 
 class Platform {
@@ -96,6 +99,16 @@ class Platform {
   // can arrive, be shown or be heard sooner. A real window can get input at any
   // moment, so by default the runtime paces at every step.
   virtual int64_t QuietUntilMicros() { return INT64_MIN; }
+  // How far emulated time may run ahead while nothing changes on the screen
+  // and nothing sounds, so a waiting program wakes rarely (0: no further
+  // than the granularity). Needs WaitForInputUntil to end at an event.
+  virtual int64_t IdleLeadMicros() const { return 0; }
+  // As WaitUntil, but returns early, with true, when input arrives (an event
+  // for PollEvents, or a joystick moved).
+  virtual bool WaitForInputUntil(int64_t micros) {
+    WaitUntil(micros);
+    return false;
+  }
   virtual LocalTime LocalClock() = 0;
 
   // --- input
@@ -119,6 +132,9 @@ class Platform {
   // Returns false when there is no audio device (the programs then run silently).
   virtual bool StartAudio(AudioSource* source) = 0;
   virtual void StopAudio() = 0;
+  // Something was queued to sound: a device resting through a silence
+  // starts again.
+  virtual void SoundQueued() {}
   virtual int AudioSampleRate() const { return 48000; }
 
   // --- joysticks: index 0 is joystick A, 1 is joystick B.

@@ -154,11 +154,40 @@ void Runtime::StayPaused() {
   speaker_.Pause(false);
 }
 
-void Runtime::Pace() {
+void Runtime::DeliverInput() {
   events_.clear();
   platform_.PollEvents(events_);
   Deliver(events_);
   if (pause_.paused()) StayPaused();
+}
+
+bool Runtime::Idle() {
+  return (!screen_.Dirty() || !platform_.DisplayVisible()) && speaker_.QueueEndMicros() == 0;
+}
+
+void Runtime::CatchUpWithInput() {
+  // What the program did while it ran ahead was neither seen nor heard, so
+  // moving the mapping back to real time changes nothing but the wait.
+  const int64_t real = platform_.MonotonicMicros();
+  if (clock_.ToPlatform(clock_.Now()) > real) clock_.SetPlatformOffset(real - clock_.Now());
+  DeliverInput();
+}
+
+void Runtime::Pace() {
+  PaceStep();
+  // Until the platform expects anything, the clock need not call here.
+  const int64_t quiet = platform_.QuietUntilMicros();
+  const bool unbounded = quiet == INT64_MIN || quiet == INT64_MAX;
+  // A held controller direction repeats on this clock.
+  clock_.SetQuietUntil(
+      std::min(unbounded ? quiet : clock_.FromPlatform(quiet), controller_.NextRepeatMicros()));
+}
+
+void Runtime::PaceStep() {
+  DeliverInput();
+  // A change the program made since the last pacing point happened then.
+  const int64_t changedAt = lastPaceEmulated_;
+  lastPaceEmulated_ = clock_.Now();
 
   int64_t real = platform_.MonotonicMicros();
   int64_t target = clock_.ToPlatform(clock_.Now());
@@ -166,7 +195,25 @@ void Runtime::Pace() {
     clock_.SetPlatformOffset(real - clock_.Now());
     target = real;
   }
-  const bool sleeping = target - real >= platform_.PacingGranularityMicros() && target > real;
+  const int64_t granularity = platform_.PacingGranularityMicros();
+  const int64_t idleLead = platform_.IdleLeadMicros();
+  if (idleLead > granularity) {
+    if (Idle()) {
+      // Polling that shows and sounds nothing runs in bursts; input ends the
+      // wait at once.
+      if (target - real < idleLead) return;
+      if (platform_.WaitForInputUntil(target)) CatchUpWithInput();
+      return;
+    }
+    // A change made while running ahead is shown when its time comes.
+    const int64_t changeShown = clock_.ToPlatform(changedAt);
+    if (screen_.Dirty() && changeShown - real > granularity) {
+      if (platform_.WaitForInputUntil(changeShown)) CatchUpWithInput();
+      real = platform_.MonotonicMicros();
+      target = clock_.ToPlatform(clock_.Now());
+    }
+  }
+  const bool sleeping = target - real >= granularity && target > real;
   // At most one picture per display refresh; a picture that changed just
   // before a wait is still shown during the wait, once the refresh is due.
   const int64_t due = lastPresentMicros_ + kPresentIntervalMicros;
@@ -178,12 +225,6 @@ void Runtime::Pace() {
     }
     platform_.WaitUntil(target);
   }
-  // Until the platform expects anything, the clock need not call here.
-  const int64_t quiet = platform_.QuietUntilMicros();
-  const bool unbounded = quiet == INT64_MIN || quiet == INT64_MAX;
-  // A held controller direction repeats on this clock.
-  clock_.SetQuietUntil(
-      std::min(unbounded ? quiet : clock_.FromPlatform(quiet), controller_.NextRepeatMicros()));
 }
 
 }  // namespace vextron

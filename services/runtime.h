@@ -79,6 +79,14 @@ class Runtime {
   // The machine stands still until the pause ends: the clock does not move,
   // the speaker is silent and the platform waits for input at no cost.
   void StayPaused();
+  // Input, pictures and sleeping: everything Pace does but tell the clock
+  // when to call again.
+  void PaceStep();
+  void DeliverInput();
+  // Nothing on the screen waits to be shown and nothing sounds.
+  bool Idle();
+  // After a wait that input cut short: the input is taken now, at real time.
+  void CatchUpWithInput();
 
   Platform& platform_;
   MachineClock clock_;
@@ -94,6 +102,7 @@ class Runtime {
   ControllerKeys controller_;
   Frame frame_;
   int64_t lastPresentMicros_ = -1'000'000;
+  int64_t lastPaceEmulated_ = 0;  // the clock at the last pacing point
   uint8_t displayProbe_ = 0;
   uint8_t equipmentByte_ = 0x20;  // an 80 x 25 colour start-up display
 };

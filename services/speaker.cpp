@@ -101,6 +101,7 @@ void Speaker::Queue(int divisor, int slices, bool foreground) {
   const double start = last && *last > now ? *last : now;
   timeline_.DropEndedBefore(now - kKeepMicros);
   timeline_.Append({start, start + slices * kSliceMicros, divisor});
+  if (audible_) platform_.SoundQueued();
 }
 
 }  // namespace vextron

@@ -51,6 +51,9 @@ void ToneRenderer::Render(float* mono, int frames, double firstSampleMicros) {
   AdjustDelay(base, length);
   Synthesize(mono, frames, base - delay_);
   Shape(mono, frames);
+  silent_ = !sounding_ && carry_ == 0.0 && highPassIn_ == 0.0 && highPassOut_ == 0.0 &&
+            lowZ1_ == 0.0 && lowZ2_ == 0.0 &&
+            timeline_.NextStartAfter(base - delay_ + length) == ToneTimeline::kNever;
 }
 
 // The device asks for sound ahead of time, but the timeline is only complete

@@ -18,6 +18,7 @@ class ToneRenderer : public AudioSource {
                double delayMarginMicros);
 
   void Render(float* mono, int frames, double firstSampleMicros) override;
+  bool Silent() const override { return silent_; }
 
  private:
   void AdjustDelay(double base, double length);
@@ -42,6 +43,7 @@ class ToneRenderer : public AudioSource {
   double phase_ = 0.0;
   double carry_ = 0.0;
   bool sounding_ = false;
+  bool silent_ = false;
 
   // The speaker's shape: one-pole high-pass, then a two-pole low-pass.
   double highPassCoefficient_;

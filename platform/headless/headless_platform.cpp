@@ -66,6 +66,15 @@ void HeadlessPlatform::WaitUntil(int64_t micros) {
   now_ = micros;
 }
 
+bool HeadlessPlatform::WaitForInputUntil(int64_t micros) {
+  if (!script_.empty() && script_.front().at < micros) {
+    WaitUntil(script_.front().at);
+    return true;
+  }
+  WaitUntil(micros);
+  return false;
+}
+
 void HeadlessPlatform::PollEvents(std::vector<InputEvent>& out) {
   while (!script_.empty() && script_.front().at <= now_) {
     out.push_back(script_.front().event);

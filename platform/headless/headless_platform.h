@@ -50,6 +50,8 @@ class HeadlessPlatform : public Platform {
   // --- Platform
   int64_t MonotonicMicros() override { return now_; }
   void WaitUntil(int64_t micros) override;
+  // Ends at the first scripted event due before `micros`.
+  bool WaitForInputUntil(int64_t micros) override;
   int64_t PacingGranularityMicros() const override { return 0; }
   int64_t QuietUntilMicros() override;
   LocalTime LocalClock() override { return localTime_; }

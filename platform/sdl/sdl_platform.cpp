@@ -69,7 +69,7 @@ SdlPlatform::SdlPlatform(const Options& options)
       display_(
           std::make_unique<SdlDisplay>(options.title.c_str(), options.hiddenWindow, options.host)),
       joysticks_(std::make_unique<SdlJoysticks>()),
-      audio_(std::make_unique<SdlAudio>()),
+      audio_(std::make_unique<SdlAudio>([this] { Wake(); })),
       wakeEventType_(SDL_RegisterEvents(1)),
       blockingWait_(!WaitPolls(SDL_GetCurrentVideoDriver())),
       volume_(options.host.volume, options.host.muted),
@@ -111,6 +111,7 @@ void SdlPlatform::WaitAndPump(int timeoutMillis) {
     noticeUntil_.reset();
     UpdateTitle();
   }
+  audio_->Tend();
   DrawIfNeeded();
 }
 
@@ -171,7 +172,10 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
   if (event.type == SDL_CONTROLLERBUTTONDOWN || event.type == SDL_CONTROLLERBUTTONUP) {
     HandlePadButton(event);
   }
-  if (joysticks_->HandleEvent(event)) return;
+  if (joysticks_->HandleEvent(event)) {
+    NoteJoystickMoved();
+    return;
+  }
   switch (event.type) {
     case SDL_QUIT: QueueQuit(); break;
     case SDL_WINDOWEVENT: HandleWindowEvent(event); break;
@@ -380,6 +384,14 @@ void SdlPlatform::QueueInput(const InputEvent& event) {
   inputSignal_.notify_all();
 }
 
+void SdlPlatform::NoteJoystickMoved() {
+  {
+    std::lock_guard lock(inputMutex_);
+    ++joystickMoves_;
+  }
+  inputSignal_.notify_all();
+}
+
 void SdlPlatform::QueueQuit() {
   {
     std::lock_guard lock(inputMutex_);
@@ -418,6 +430,15 @@ void SdlPlatform::WaitForInput() {
       return;
     }
   }
+}
+
+bool SdlPlatform::WaitForInputUntil(int64_t micros) {
+  const std::chrono::steady_clock::time_point until{std::chrono::microseconds(micros)};
+  std::unique_lock lock(inputMutex_);
+  const uint64_t moves = joystickMoves_;
+  return inputSignal_.wait_until(lock, until, [&] {
+    return quitRequested_ || !input_.empty() || joystickMoves_ != moves;
+  });
 }
 
 LocalTime SdlPlatform::LocalClock() {
@@ -465,6 +486,10 @@ void SdlPlatform::Present(const Frame& frame) {
 bool SdlPlatform::StartAudio(AudioSource* source) { return audio_->Start(source); }
 
 void SdlPlatform::StopAudio() { audio_->Stop(); }
+
+void SdlPlatform::SoundQueued() { audio_->Resume(); }
+
+bool SdlPlatform::AudioResting() { return audio_->resting(); }
 
 int SdlPlatform::AudioSampleRate() const { return SdlAudio::kSampleRate; }
 

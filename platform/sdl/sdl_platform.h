@@ -37,6 +37,9 @@ class SdlPlatform final : public Platform {
   // The program's thread sleeps in pieces at least this long: a waiting
   // program wakes rarely, and a key still reaches it within a frame.
   static constexpr int64_t kPacingGranularityMicros = 4'000;
+  // A program waiting on a still, silent screen wakes ten times a second;
+  // input wakes it at once.
+  static constexpr int64_t kIdleLeadMicros = 100'000;
 
   struct Options {
     std::string title = "VEXTRON";  // the window title and the prefix of saved pictures
@@ -91,6 +94,8 @@ class SdlPlatform final : public Platform {
   int64_t MonotonicMicros() override;
   void WaitUntil(int64_t micros) override;
   int64_t PacingGranularityMicros() const override { return kPacingGranularityMicros; }
+  int64_t IdleLeadMicros() const override { return kIdleLeadMicros; }
+  bool WaitForInputUntil(int64_t micros) override;
   LocalTime LocalClock() override;
   void PollEvents(std::vector<InputEvent>& out) override;
   KeyModifiers InitialLockState() override;
@@ -100,6 +105,9 @@ class SdlPlatform final : public Platform {
   void ShowPaused(bool paused) override;
   bool StartAudio(AudioSource* source) override;
   void StopAudio() override;
+  void SoundQueued() override;
+  // The audio device rests through a silence (for tests and figures).
+  bool AudioResting();
   int AudioSampleRate() const override;
   JoystickSample SampleJoystick(int index) override;
   std::string ProgramDirectory() override;
@@ -107,6 +115,7 @@ class SdlPlatform final : public Platform {
 
  private:
   void QueueInput(const InputEvent& event);
+  void NoteJoystickMoved();
   void QueueQuit();
   void HandleWindowEvent(const SDL_Event& event);
   void HandleKeyDown(const SDL_Event& event);
@@ -145,6 +154,7 @@ class SdlPlatform final : public Platform {
   std::condition_variable inputSignal_;
   std::vector<InputEvent> input_;
   bool quitRequested_ = false;
+  uint64_t joystickMoves_ = 0;  // joystick events seen, for WaitForInputUntil
 
   std::mutex frameMutex_;
   Frame pending_;  // handed over by Present, not yet taken by the main thread
