@@ -46,90 +46,135 @@ void CanvasScaler::Prepare(CanvasSize canvas, const DisplayLayout& layout) {
   prescaleY_ = layout.prescaleY;
   columns_ = ScaleTaps(canvas.width, prescaleX_, destW_);
   rows_ = ScaleTaps(canvas.height, prescaleY_, destH_);
+  firstOut_.assign(static_cast<size_t>(std::max(canvas.width, 0)), destW_);
+  lastOut_.assign(static_cast<size_t>(std::max(canvas.width, 0)), -1);
+  for (int x = 0; x < destW_; ++x) {
+    for (int c : {columns_[static_cast<size_t>(x)].first, columns_[static_cast<size_t>(x)].second}) {
+      firstOut_[static_cast<size_t>(c)] = std::min(firstOut_[static_cast<size_t>(c)], x);
+      lastOut_[static_cast<size_t>(c)] = std::max(lastOut_[static_cast<size_t>(c)], x);
+    }
+  }
   const size_t canvasPixels = static_cast<size_t>(canvas.width) * canvas.height;
   last_.assign(canvasPixels, 0);
   wide_.assign(static_cast<size_t>(canvas.height) * std::max(destW_, 0), 0);
-  changed_.assign(static_cast<size_t>(canvas.height), 1);
-  spans_.clear();
-  spans_.reserve(static_cast<size_t>(std::max(destH_, 0)));
+  changed_.assign(static_cast<size_t>(canvas.height), Range{});
+  rects_.clear();
   valid_ = false;
 }
 
-void CanvasScaler::ScaleAcross(const uint32_t* source, uint32_t* wide) const {
-  for (const ScaleTap& tap : columns_) {
+CanvasScaler::Range CanvasScaler::OutColumns(Range columns) const {
+  Range out{destW_, -1};
+  // A column between two others reaches no further than they do.
+  for (int c : {columns.first, columns.last}) {
+    out.first = std::min(out.first, firstOut_[static_cast<size_t>(c)]);
+    out.last = std::max(out.last, lastOut_[static_cast<size_t>(c)]);
+  }
+  return out;
+}
+
+void CanvasScaler::ScaleAcross(const uint32_t* source, uint32_t* wide, Range outColumns) const {
+  for (int x = outColumns.first; x <= outColumns.last; ++x) {
+    const ScaleTap& tap = columns_[static_cast<size_t>(x)];
     const uint32_t a = source[tap.first], b = source[tap.second];
-    *wide++ = a == b ? a : BlendPixels(a, b, static_cast<uint32_t>(tap.weight));
+    wide[x] = a == b ? a : BlendPixels(a, b, static_cast<uint32_t>(tap.weight));
   }
 }
 
-const std::vector<RowSpan>& CanvasScaler::Scale(const uint32_t* canvasPixels, uint32_t* out,
-                                                int pitchPixels) {
-  spans_.clear();
-  if (destW_ <= 0 || destH_ <= 0 || canvas_.width <= 0) return spans_;
-  const size_t rowBytes = static_cast<size_t>(canvas_.width) * sizeof(uint32_t);
+void CanvasScaler::AddToRects(int y, Range columns) {
+  if (!rects_.empty()) {
+    DisplayRect& last = rects_.back();
+    // A row below the last rectangle whose columns meet it grows it.
+    if (last.y + last.h == y && columns.first <= last.x + last.w && columns.last + 1 >= last.x) {
+      const int right = std::max(last.x + last.w, columns.last + 1);
+      last.x = std::min(last.x, columns.first);
+      last.w = right - last.x;
+      ++last.h;
+      return;
+    }
+  }
+  rects_.push_back({columns.first, y, columns.last - columns.first + 1, 1});
+}
+
+const std::vector<DisplayRect>& CanvasScaler::Scale(const uint32_t* canvasPixels, uint32_t* out,
+                                                    int pitchPixels) {
+  rects_.clear();
+  if (destW_ <= 0 || destH_ <= 0 || canvas_.width <= 0) return rects_;
+  const int width = canvas_.width;
+  const size_t rowBytes = static_cast<size_t>(width) * sizeof(uint32_t);
   bool any = false;
   if (scanlines_ && dark_.size() != wide_.size()) {
     dark_.assign(wide_.size(), 0);
     valid_ = false;
   }
   for (int y = 0; y < canvas_.height; ++y) {
-    const uint32_t* source = canvasPixels + static_cast<ptrdiff_t>(y) * canvas_.width;
-    uint32_t* kept = last_.data() + static_cast<ptrdiff_t>(y) * canvas_.width;
-    const bool changed = !valid_ || std::memcmp(source, kept, rowBytes) != 0;
-    changed_[static_cast<size_t>(y)] = changed ? 1 : 0;
-    if (!changed) continue;
+    const uint32_t* source = canvasPixels + static_cast<ptrdiff_t>(y) * width;
+    uint32_t* kept = last_.data() + static_cast<ptrdiff_t>(y) * width;
+    Range& changed = changed_[static_cast<size_t>(y)];
+    changed = Range{};
+    if (valid_ && std::memcmp(source, kept, rowBytes) == 0) continue;
+    Range columns{0, width - 1};
+    if (valid_) {
+      while (source[columns.first] == kept[columns.first]) ++columns.first;
+      while (source[columns.last] == kept[columns.last]) --columns.last;
+    }
     any = true;
-    std::memcpy(kept, source, rowBytes);
+    std::copy(source + columns.first, source + columns.last + 1, kept + columns.first);
+    changed = OutColumns(columns);
+    if (changed.empty()) continue;  // a shrunk picture can skip a column
     uint32_t* wide = wide_.data() + static_cast<ptrdiff_t>(y) * destW_;
-    const bool asAbove = y > 0 && std::memcmp(source, source - canvas_.width, rowBytes) == 0;
+    const bool asAbove = y > 0 && std::memcmp(source, source - width, rowBytes) == 0;
     if (asAbove) {
-      std::memcpy(wide, wide - destW_, static_cast<size_t>(destW_) * sizeof(uint32_t));
+      std::copy(wide - destW_ + changed.first, wide - destW_ + changed.last + 1,
+                wide + changed.first);
     } else {
-      ScaleAcross(source, wide);
+      ScaleAcross(source, wide, changed);
     }
     if (!scanlines_) continue;
     // The darkened row too, once per canvas row rather than per output row.
     uint32_t* dark = dark_.data() + static_cast<ptrdiff_t>(y) * destW_;
     if (asAbove) {
-      std::memcpy(dark, dark - destW_, static_cast<size_t>(destW_) * sizeof(uint32_t));
+      std::copy(dark - destW_ + changed.first, dark - destW_ + changed.last + 1,
+                dark + changed.first);
     } else {
-      for (int x = 0; x < destW_; ++x) dark[x] = BlendPixels(wide[x], 0, kScanlineDarkening);
+      for (int x = changed.first; x <= changed.last; ++x) {
+        dark[x] = BlendPixels(wide[x], 0, kScanlineDarkening);
+      }
     }
   }
   valid_ = true;
-  if (!any) return spans_;
-  const size_t outBytes = static_cast<size_t>(destW_) * sizeof(uint32_t);
+  if (!any) return rects_;
   for (int y = 0; y < destH_; ++y) {
     const ScaleTap& tap = rows_[static_cast<size_t>(y)];
-    if (!changed_[static_cast<size_t>(tap.first)] && !changed_[static_cast<size_t>(tap.second)]) {
-      continue;
-    }
+    const Range& a = changed_[static_cast<size_t>(tap.first)];
+    const Range& b = changed_[static_cast<size_t>(tap.second)];
+    if (a.empty() && b.empty()) continue;
+    const Range columns{a.empty() ? b.first : b.empty() ? a.first : std::min(a.first, b.first),
+                        std::max(a.last, b.last)};
     uint32_t* row = out + static_cast<ptrdiff_t>(y) * pitchPixels;
-    const uint32_t* a = wide_.data() + static_cast<ptrdiff_t>(tap.first) * destW_;
+    const ptrdiff_t topAt = static_cast<ptrdiff_t>(tap.first) * destW_;
+    const uint32_t* top = wide_.data() + topAt;
     const bool darkRow = scanlines_ && (y & 1) != 0;
     // Most of a picture is runs of equal rows, whose blend is a copy.
     if (tap.weight == 0 ||
-        std::memcmp(canvasPixels + static_cast<ptrdiff_t>(tap.first) * canvas_.width,
-                    canvasPixels + static_cast<ptrdiff_t>(tap.second) * canvas_.width,
-                    rowBytes) == 0) {
-      std::memcpy(row, darkRow ? dark_.data() + (a - wide_.data()) : a, outBytes);
+        std::memcmp(canvasPixels + static_cast<ptrdiff_t>(tap.first) * width,
+                    canvasPixels + static_cast<ptrdiff_t>(tap.second) * width, rowBytes) == 0) {
+      const uint32_t* from = darkRow ? dark_.data() + topAt : top;
+      std::copy(from + columns.first, from + columns.last + 1, row + columns.first);
     } else {
-      const uint32_t* b = wide_.data() + static_cast<ptrdiff_t>(tap.second) * destW_;
+      const uint32_t* bottom = wide_.data() + static_cast<ptrdiff_t>(tap.second) * destW_;
       const uint32_t weight = static_cast<uint32_t>(tap.weight);
-      for (int x = 0; x < destW_; ++x) {
-        row[x] = a[x] == b[x] ? a[x] : BlendPixels(a[x], b[x], weight);
+      for (int x = columns.first; x <= columns.last; ++x) {
+        row[x] = top[x] == bottom[x] ? top[x] : BlendPixels(top[x], bottom[x], weight);
       }
       if (darkRow) {
-        for (int x = 0; x < destW_; ++x) row[x] = BlendPixels(row[x], 0, kScanlineDarkening);
+        for (int x = columns.first; x <= columns.last; ++x) {
+          row[x] = BlendPixels(row[x], 0, kScanlineDarkening);
+        }
       }
     }
-    if (!spans_.empty() && spans_.back().first + spans_.back().count == y) {
-      ++spans_.back().count;
-    } else {
-      spans_.push_back({y, 1});
-    }
+    AddToRects(y, columns);
   }
-  return spans_;
+  return rects_;
 }
 
 }  // namespace vextron

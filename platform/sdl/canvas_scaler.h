@@ -2,8 +2,8 @@
 // without a GPU: the same look as the textured path (whole-pixel
 // nearest-neighbour prescale, then one linear step that only blends the
 // edges between pixels), computed from per-column and per-row lookups made
-// once per window size. Only the output rows whose canvas rows changed are
-// written again.
+// once per window size. Only the output pixels a changed canvas pixel reaches
+// are written again, row by row between the first and last change.
 #pragma once
 
 #include <cstdint>
@@ -36,11 +36,6 @@ inline uint32_t BlendPixels(uint32_t a, uint32_t b, uint32_t weight) {
 // How much a scanline darkens its row, in 256ths.
 constexpr uint32_t kScanlineDarkening = 112;
 
-struct RowSpan {
-  int first = 0;  // output rows first .. first + count - 1
-  int count = 0;
-};
-
 class CanvasScaler {
  public:
   // Sets the canvas size and the layout (only its size and prescale count);
@@ -56,12 +51,20 @@ class CanvasScaler {
 
   // Scales the canvas (canvas.width pixels a row, tightly packed) into `out`
   // (the destination's top left pixel, rows pitchPixels apart), writing only
-  // the rows that changed since the last call. Returns those rows as spans,
-  // valid until the next call.
-  const std::vector<RowSpan>& Scale(const uint32_t* canvasPixels, uint32_t* out, int pitchPixels);
+  // what changed since the last call. Returns what was written as
+  // rectangles from the destination's top left, valid until the next call.
+  const std::vector<DisplayRect>& Scale(const uint32_t* canvasPixels, uint32_t* out,
+                                        int pitchPixels);
 
  private:
-  void ScaleAcross(const uint32_t* source, uint32_t* wide) const;
+  struct Range {
+    int first = 0, last = -1;  // inclusive; empty when last < first
+    bool empty() const { return last < first; }
+  };
+  void ScaleAcross(const uint32_t* source, uint32_t* wide, Range outColumns) const;
+  // The output columns whose taps reach canvas columns `columns`.
+  Range OutColumns(Range columns) const;
+  void AddToRects(int y, Range columns);
 
   CanvasSize canvas_;
   int destW_ = 0, destH_ = 0, prescaleX_ = 0, prescaleY_ = 0;
@@ -70,9 +73,10 @@ class CanvasScaler {
   std::vector<ScaleTap> columns_, rows_;
   std::vector<uint32_t> last_;          // the canvas as last scaled
   std::vector<uint32_t> wide_;          // each canvas row scaled across, destW_ wide
-  std::vector<uint32_t> dark_;          // the same darkened, with the scanlines
-  std::vector<unsigned char> changed_;  // per canvas row, in this call
-  std::vector<RowSpan> spans_;
+  std::vector<uint32_t> dark_;           // the same darkened, with the scanlines
+  std::vector<int> firstOut_, lastOut_;  // per canvas column: the output columns it reaches
+  std::vector<Range> changed_;           // per canvas row, in this call: output columns
+  std::vector<DisplayRect> rects_;
 };
 
 }  // namespace vextron

@@ -258,7 +258,7 @@ void SdlDisplay::ShowOnSurface(const Frame& frame, CanvasSize canvas, bool repai
   uint32_t* origin = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(target->pixels) +
                                                  static_cast<ptrdiff_t>(dest.y) * target->pitch) +
                      dest.x;
-  const std::vector<RowSpan>& spans =
+  const std::vector<DisplayRect>& changed =
       scaler_.Scale(canvasPixels_.data(), origin, target->pitch / 4);
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
 
@@ -267,10 +267,10 @@ void SdlDisplay::ShowOnSurface(const Frame& frame, CanvasSize canvas, bool repai
     SDL_UpdateWindowSurface(window_.get());
     return;
   }
-  if (spans.empty()) return;
+  if (changed.empty()) return;
   rects_.clear();
-  for (const RowSpan& span : spans)
-    rects_.push_back({dest.x, dest.y + span.first, dest.w, span.count});
+  for (const DisplayRect& rect : changed)
+    rects_.push_back({dest.x + rect.x, dest.y + rect.y, rect.w, rect.h});
   if (target != window) {
     for (SDL_Rect rect : rects_) SDL_BlitSurface(target, &rect, window, &rect);
   }

@@ -171,16 +171,18 @@ TEST(CanvasScaler, ScaledPictureMatchesPrescaleThenLinear) {
     CanvasScaler scaler;
     scaler.Prepare(canvas.size, layout);
     Output out(layout);
-    const std::vector<RowSpan>& spans =
+    const std::vector<DisplayRect>& rects =
         scaler.Scale(canvas.pixels.data(), out.pixels.data(), out.pitch);
-    ASSERT_EQ(spans.size(), 1u);
-    EXPECT_EQ(spans[0].first, 0);
-    EXPECT_EQ(spans[0].count, layout.dest.h);
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0].x, 0);
+    EXPECT_EQ(rects[0].y, 0);
+    EXPECT_EQ(rects[0].w, layout.dest.w);
+    EXPECT_EQ(rects[0].h, layout.dest.h);
     ExpectNear(out, Reference(canvas.pixels, canvas.size, layout));
   }
 }
 
-TEST(CanvasScaler, RewritesOnlyTheRowsAChangeReaches) {
+TEST(CanvasScaler, RewritesOnlyThePixelsAChangeReaches) {
   Picture canvas = RandomCanvas(40, 30, 3, 2);
   const DisplayLayout layout = FitCanvas(130, 117, canvas.size, 320);
   CanvasScaler scaler;
@@ -191,37 +193,46 @@ TEST(CanvasScaler, RewritesOnlyTheRowsAChangeReaches) {
   // The same picture again: nothing to write.
   EXPECT_TRUE(scaler.Scale(canvas.pixels.data(), out.pixels.data(), out.pitch).empty());
 
-  // Two canvas rows apart change; the output is as if scaled afresh, and
-  // only the rows showing them (whole or blended) were written.
+  // Changes in two places far apart, one of them two pixels on one row; the
+  // output is as if scaled afresh, and only the pixels showing them (whole or
+  // blended) were written, each inside the rectangles reported.
   canvas.pixels[5 * 40 + 7] ^= 0x808080;
+  canvas.pixels[5 * 40 + 9] ^= 0x808080;
   canvas.pixels[20 * 40 + 39] ^= 0x00FF00;
   Output before = out;
-  const std::vector<RowSpan> spans =
+  const std::vector<DisplayRect> rects =
       scaler.Scale(canvas.pixels.data(), out.pixels.data(), out.pitch);
   ExpectNear(out, Reference(canvas.pixels, canvas.size, layout));
   const std::vector<ScaleTap> rows = ScaleTaps(30, layout.prescaleY, layout.dest.h);
-  std::vector<bool> reported(layout.dest.h, false);
-  for (const RowSpan& span : spans) {
-    for (int y = span.first; y < span.first + span.count; ++y) reported[y] = true;
-  }
-  ASSERT_EQ(spans.size(), 2u);
+  const std::vector<ScaleTap> columns = ScaleTaps(40, layout.prescaleX, layout.dest.w);
+  auto reaches = [](const ScaleTap& tap, int from, int to) {
+    return (tap.first >= from && tap.first <= to) || (tap.second >= from && tap.second <= to);
+  };
+  auto reported = [&](int x, int y) {
+    for (const DisplayRect& r : rects) {
+      if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h) return true;
+    }
+    return false;
+  };
+  ASSERT_EQ(rects.size(), 2u);
   for (int y = 0; y < layout.dest.h; ++y) {
-    const bool shows =
-        rows[y].first == 5 || rows[y].second == 5 || rows[y].first == 20 || rows[y].second == 20;
-    EXPECT_EQ(reported[y], shows) << "row " << y;
-    if (!shows) {
-      for (int x = 0; x < out.w; ++x) {
+    for (int x = 0; x < out.w; ++x) {
+      const bool shows = (reaches(rows[y], 5, 5) && reaches(columns[x], 7, 9)) ||
+                         (reaches(rows[y], 20, 20) && reaches(columns[x], 39, 39));
+      EXPECT_EQ(reported(x, y), shows) << "at " << x << "," << y;
+      if (!shows) {
         ASSERT_EQ(out.pixels[y * out.pitch + x], before.pixels[y * out.pitch + x]);
       }
     }
   }
 
-  // After Invalidate (the window lost its contents) every row is written.
+  // After Invalidate (the window lost its contents) every pixel is written.
   scaler.Invalidate();
-  const std::vector<RowSpan>& all =
+  const std::vector<DisplayRect>& all =
       scaler.Scale(canvas.pixels.data(), out.pixels.data(), out.pitch);
   ASSERT_EQ(all.size(), 1u);
-  EXPECT_EQ(all[0].count, layout.dest.h);
+  EXPECT_EQ(all[0].w, layout.dest.w);
+  EXPECT_EQ(all[0].h, layout.dest.h);
 }
 
 // Scanlines: every second output row darkened, the others as without them;
@@ -255,10 +266,10 @@ TEST(CanvasScaler, ScanlinesDarkenEverySecondRowOnly) {
   expectScanlinesOver(plain, scan);
 
   scanScaler.SetScanlines(false);
-  const std::vector<RowSpan>& all =
+  const std::vector<DisplayRect>& all =
       scanScaler.Scale(canvas.pixels.data(), scan.pixels.data(), scan.pitch);
   ASSERT_EQ(all.size(), 1u);
-  EXPECT_EQ(all[0].count, layout.dest.h);
+  EXPECT_EQ(all[0].h, layout.dest.h);
   EXPECT_EQ(scan.pixels, plain.pixels);
 }
 
