@@ -2,6 +2,7 @@
 // headless platform.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -127,6 +128,67 @@ TEST(Pacing, WithNothingToShowOrHearTheRuntimeLooksAtInputOnlyWhenItIsDue) {
   EXPECT_EQ(hiddenWithSound.polls, shown.polls);
   EXPECT_GT(shown.polls, 1000);
   EXPECT_LE(hidden.polls, 10);
+}
+
+// A host whose pacer may run ahead while nothing changes, as the window's:
+// it counts its sleeps and notes when each picture came.
+class LeadingPlatform : public HeadlessPlatform {
+ public:
+  int64_t IdleLeadMicros() const override { return 100'000; }
+  int64_t PacingGranularityMicros() const override { return 4'000; }
+  void WaitUntil(int64_t micros) override {
+    if (micros > now()) ++sleeps;
+    HeadlessPlatform::WaitUntil(micros);
+  }
+  void Present(const Frame& frame) override {
+    presentedAt = now();
+    HeadlessPlatform::Present(frame);
+  }
+  int sleeps = 0;
+  int64_t presentedAt = -1;
+};
+
+TEST(Pacing, AStillSilentProgramSleepsInLongStepsAndInputWakesItAtOnce) {
+  LeadingPlatform platform;
+  Runtime rt(platform);
+  rt.screen().SetScreenMode(1, 0);
+  rt.Wait(200);
+  platform.TypeAt(1'234'567, "A");
+  const int sleepsBefore = platform.sleeps;
+  std::string key;
+  while (key.empty() && platform.now() < 3'000'000) {
+    rt.Wait(20);  // a program polling for a key every millisecond
+    key = rt.keyboard().ReadKey();
+  }
+  EXPECT_EQ(key, "A");
+  // About twelve 100 ms steps, not hundreds of 4 ms naps.
+  EXPECT_LE(platform.sleeps - sleepsBefore, 14);
+  // Taken the moment it came, with emulated time mapped to real time again.
+  EXPECT_EQ(platform.now(), 1'234'567);
+  EXPECT_LE(std::abs(rt.clock().ToPlatform(rt.clock().Now()) - platform.now()), 1'000);
+
+  // While a tone is queued the pacer keeps close to real time.
+  rt.speaker().PlayTone(440, 18.2);  // about a second
+  for (int i = 0; i < 500; ++i) {
+    rt.Wait(20);
+    EXPECT_LE(rt.clock().ToPlatform(rt.clock().Now()) - platform.now(), 4'000 + 1'000);
+  }
+}
+
+TEST(Pacing, AChangeMadeWhileRunningAheadIsShownAtItsOwnTime) {
+  LeadingPlatform platform;
+  Runtime rt(platform);
+  rt.screen().SetScreenMode(1, 0);
+  rt.Wait(200);
+  for (int i = 0; i < 537; ++i) rt.Wait(20);
+  const int64_t drawnFrom = rt.clock().ToPlatform(rt.clock().Now());
+  EXPECT_GT(drawnFrom - platform.now(), 4'000);  // the program ran ahead
+  rt.graphics().PlotPoint(5, 5, 2);
+  const int64_t drawnTo = rt.clock().ToPlatform(rt.clock().Now());
+  rt.Wait(20);
+  EXPECT_GE(platform.presentedAt, drawnFrom);
+  EXPECT_LE(platform.presentedAt, drawnTo);
+  EXPECT_NE(platform.lastFrame().pixels[5 * 320 + 5], platform.lastFrame().pixels[5 * 320 + 6]);
 }
 
 TEST(Pacing, AStillScreenIsNotPresentedAgain) {

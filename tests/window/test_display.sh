@@ -76,7 +76,9 @@ wide_window() {
 xdotool windowsize "$wid" 1000 500
 await_screen wide_window
 
-xdotool key --window "$wid" Escape
+# Typed as a keyboard types (the window has the focus): the probe may be gone
+# by the key's release, which a key sent to its window would then fail on.
+xdotool key Escape
 wait_for_exit
 [ "$probe_status" = 0 ] || fail "probe ended with status $probe_status"
 echo "display: ok (${dest_w}x${dest_h} at $dest_x,$dest_y in 1000x500)"
