@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <limits>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -34,10 +35,9 @@ constexpr int kJoystickPumpMillis = 4;
 // An announced event that has not reached the queue after this long never
 // will (SDL drops a few kinds, such as superseded window sizes).
 constexpr std::chrono::seconds kLongestWaitForAnnounced{2};
-// How late a termination signal may be seen during a long wait.
+// How late a termination signal may be seen during a long wait, where no
+// watcher could be had.
 constexpr std::chrono::milliseconds kSignalLookMillis{10};
-// The paused machine looks for them more rarely: it should cost nothing.
-constexpr std::chrono::milliseconds kPausedSignalLookMillis{1000};
 
 // A new sound level shows in the title this long.
 constexpr std::chrono::milliseconds kVolumeNoticeTime{2000};
@@ -409,36 +409,38 @@ void SdlPlatform::QueueQuit() {
 int64_t SdlPlatform::MonotonicMicros() { return SteadyMicros(); }
 
 void SdlPlatform::WaitUntil(int64_t micros) {
-  const std::chrono::steady_clock::time_point until{std::chrono::microseconds(micros)};
   // A closed window or a termination signal ends the wait early: the pacer
-  // then delivers the Quit. Signals are looked for between short slices.
-  for (;;) {
-    if (TerminationRequested()) QueueQuit();
-    std::unique_lock lock(inputMutex_);
-    const auto slice = std::min(until, std::chrono::steady_clock::now() + kSignalLookMillis);
-    if (inputSignal_.wait_until(lock, slice, [this] { return quitRequested_; })) return;
-    if (slice == until) return;
-  }
+  // then delivers the Quit.
+  WaitForInputOr(micros, false, false);
 }
 
 void SdlPlatform::WaitForInput() {
-  for (;;) {
-    if (TerminationRequested()) QueueQuit();
-    std::unique_lock lock(inputMutex_);
-    if (inputSignal_.wait_for(lock, kPausedSignalLookMillis,
-                              [this] { return quitRequested_ || !input_.empty(); })) {
-      return;
-    }
-  }
+  WaitForInputOr(std::numeric_limits<int64_t>::max(), true, false);
 }
 
-bool SdlPlatform::WaitForInputUntil(int64_t micros) {
-  const std::chrono::steady_clock::time_point until{std::chrono::microseconds(micros)};
-  std::unique_lock lock(inputMutex_);
-  const uint64_t moves = joystickMoves_;
-  return inputSignal_.wait_until(lock, until, [&] {
-    return quitRequested_ || !input_.empty() || joystickMoves_ != moves;
-  });
+bool SdlPlatform::WaitForInputUntil(int64_t micros) { return WaitForInputOr(micros, true, true); }
+
+bool SdlPlatform::WaitForInputOr(int64_t micros, bool events, bool joystick) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point until =
+      micros == std::numeric_limits<int64_t>::max()
+          ? Clock::time_point::max()
+          : Clock::time_point{std::chrono::microseconds(micros)};
+  for (;;) {
+    // The watcher ends a wait itself; without one, waits look in slices.
+    if (!termination_.watching() && TerminationRequested()) QueueQuit();
+    std::unique_lock lock(inputMutex_);
+    const uint64_t moves = joystickMoves_;
+    const Clock::time_point slice =
+        termination_.watching() ? until : std::min(until, Clock::now() + kSignalLookMillis);
+    if (inputSignal_.wait_until(lock, slice, [&] {
+          return quitRequested_ || (events && !input_.empty()) ||
+                 (joystick && joystickMoves_ != moves);
+        })) {
+      return true;
+    }
+    if (slice == until) return false;
+  }
 }
 
 LocalTime SdlPlatform::LocalClock() {
@@ -449,7 +451,7 @@ LocalTime SdlPlatform::LocalClock() {
 }
 
 void SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
-  if (TerminationRequested()) QueueQuit();
+  if (!termination_.watching() && TerminationRequested()) QueueQuit();
   std::lock_guard lock(inputMutex_);
   out.insert(out.end(), input_.begin(), input_.end());
   input_.clear();

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sdl/termination.h"
 #include "services/host_options.h"
 #include "services/platform.h"
 #include "services/volume_control.h"
@@ -114,6 +115,9 @@ class SdlPlatform final : public Platform {
   void ReplaceProcess(const std::string& path) override;
 
  private:
+  // Until micros (max: no end) or a Quit, or an event for PollEvents, or a
+  // joystick moved, as asked; true when it ended early.
+  bool WaitForInputOr(int64_t micros, bool events, bool joystick);
   void QueueInput(const InputEvent& event);
   void NoteJoystickMoved();
   void QueueQuit();
@@ -175,6 +179,9 @@ class SdlPlatform final : public Platform {
   bool pauseShown_ = false;
   bool swallowText_ = false;  // the text of a key the window kept is no character
   std::optional<std::chrono::steady_clock::time_point> noticeUntil_;
+
+  // Last, so it is gone before anything its thread touches.
+  TerminationWatch termination_{[this] { QueueQuit(); }};
 };
 
 // Replaces the process with the program at `path` (argv[0] = path, then
