@@ -41,11 +41,15 @@ export async function startBrowser(siteDir, {extraArgs = []} = {}) {
   return {browser, url, close};
 }
 
-// A page of the site whose console goes to ours.
-export async function openPage(browser, url, {log = [], before = null} = {}) {
+// A page of the site whose console goes to ours; what the site could not
+// serve goes to `failed`.
+export async function openPage(browser, url, {log = [], failed = [], before = null} = {}) {
   const page = await browser.newPage();
   if (before) await before(page);
   page.on('console', (message) => log.push(`console: ${message.text()}`));
+  page.on('response', (response) => {
+    if (response.status() >= 400) failed.push(`${response.status()} ${response.url()}`);
+  });
   page.on('pageerror', (error) => log.push(`page error: ${error.message}`));
   await page.goto(url, {waitUntil: 'load'});
   return page;

@@ -33,8 +33,9 @@ async function awaitGameOver(page) {
 test('a player goes from the notice to the score history, and the score stays', async () => {
   const {browser, url, close} = await startBrowser(site);
   const log = [];
+  const failed = [];
   try {
-    const page = await openPage(browser, url, {log});
+    const page = await openPage(browser, url, {log, failed});
     await frontEndToName(page, NAME);
     await answer(page, 'y');
     await awaitText(page, 15, 'Enter # to be Recorded Under - 1 thru 9', 10, magenta);
@@ -98,6 +99,8 @@ test('a player goes from the notice to the score history, and the score stays', 
     const best = row.slice(18, 25).trimEnd();
     const printed = score >= 0 ? ` ${score}` : `${score}`;
     if (best !== printed) fail(`the player's level-1 best reads '${best}', not ${score}`);
+    // A browser asks for the page's icon too: nothing asked for may be missing.
+    if (failed.length) fail(`the site did not serve: ${failed.join(', ')}`);
     console.log(`a player's way through VEXTRON in the browser: ok (score ${score})`);
   } catch (error) {
     console.log(log.join('\n'));
