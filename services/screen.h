@@ -126,6 +126,11 @@ class Screen {
   std::array<TextCell, 80 * kTextRows> cells_{};
   bool dirty_ = true;
   PrintWork pending_;
+  // What the last graphics RenderFrame wrote, and where: the next one into
+  // the same frame rewrites only the rows that changed.
+  std::array<uint8_t, kScreenWidth * kScreenHeight> rendered_{};
+  std::array<uint32_t, 4> renderedColours_{};
+  const Frame* renderedInto_ = nullptr;
 };
 
 // The 8 x 8 character set, code page 437: 8 bytes per glyph, top row first,

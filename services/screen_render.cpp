@@ -1,7 +1,9 @@
 // What the adapter sends to the monitor: the picture before scaling, in
 // 0xRRGGBB, with its border colour and the displacement set by the CRT
 // controller's horizontal sync position.
+#include <algorithm>
 #include <array>
+#include <cstddef>
 
 #include "services/screen.h"
 
@@ -41,14 +43,26 @@ void Screen::RenderFrame(Frame& frame) {
     const bool grey = state_.colorSwitch != 0;
     const uint32_t background = Shown(state_.background, grey);
     const int* colours = kPaletteColours[state_.palette & 1][state_.bright ? 1 : 0];
-    const uint32_t lookup[4] = {background, Shown(colours[0], grey), Shown(colours[1], grey),
-                                Shown(colours[2], grey)};
+    const std::array<uint32_t, 4> lookup = {background, Shown(colours[0], grey),
+                                            Shown(colours[1], grey), Shown(colours[2], grey)};
+    const bool whole = renderedInto_ != &frame || lookup != renderedColours_ ||
+                       frame.width != kScreenWidth || frame.height != kScreenHeight ||
+                       frame.pixels.size() != pixels_.size();
     frame.width = kScreenWidth;
     frame.height = kScreenHeight;
-    frame.pixels.resize(static_cast<size_t>(kScreenWidth * kScreenHeight));
-    for (size_t i = 0; i < pixels_.size(); ++i) frame.pixels[i] = lookup[pixels_[i] & 3];
+    frame.pixels.resize(pixels_.size());
+    for (size_t at = 0; at < pixels_.size(); at += kScreenWidth) {
+      const auto row = pixels_.begin() + static_cast<ptrdiff_t>(at);
+      const auto kept = rendered_.begin() + static_cast<ptrdiff_t>(at);
+      if (!whole && std::equal(row, row + kScreenWidth, kept)) continue;
+      std::copy(row, row + kScreenWidth, kept);
+      for (size_t i = at; i < at + kScreenWidth; ++i) frame.pixels[i] = lookup[pixels_[i] & 3];
+    }
+    renderedColours_ = lookup;
+    renderedInto_ = &frame;
     frame.border = background;
   } else {
+    renderedInto_ = nullptr;
     const bool grey = state_.colorSwitch == 0;
     const int columns = state_.textWidth;
     frame.width = columns * 8;

@@ -69,6 +69,35 @@ TEST_F(RenderTest, GraphicsValuesShowThePaletteAndTheBackground) {
   }
 }
 
+// Rendering again into the same frame rewrites only changed rows, yet the
+// frame always equals a fresh render: after pixels change, after the palette
+// changes, and after a text screen was rendered into it.
+TEST_F(RenderTest, RenderingAgainIntoTheSameFrameEqualsAFreshRender) {
+  Graphics();
+  auto expectFresh = [&](const char* what) {
+    SCOPED_TRACE(what);
+    screen.RenderFrame(frame);
+    Frame fresh;
+    screen.RenderFrame(fresh);
+    EXPECT_EQ(frame.pixels, fresh.pixels);
+    EXPECT_EQ(frame.width, fresh.width);
+    EXPECT_EQ(frame.border, fresh.border);
+  };
+  screen.SetPixel(10, 20, 1);
+  expectFresh("first");
+  screen.SetPixel(10, 20, 2);
+  screen.SetPixel(319, 199, 3);
+  expectFresh("two rows changed");
+  screen.SetColors(1, 1);
+  expectFresh("another palette");
+  Text40();
+  screen.PrintText({"AB"}, PrintEnd::Stay);
+  screen.RenderFrame(frame);
+  Graphics();
+  screen.SetPixel(0, 0, 3);
+  expectFresh("graphics after text");
+}
+
 TEST_F(RenderTest, TextCellsShowForegroundOnBackgroundAndBlinkSteadily) {
   for (int width : {40, 80}) {
     SCOPED_TRACE(width);
