@@ -124,7 +124,7 @@ std::string ReadWholeFile(const std::string& path, bool& found) {
 }
 
 std::string XdgPath(const char* xdgHome, const char* home, const char* fallback, const char* leaf) {
-  // The base directory specification ignores relative paths.
+  // A relative XDG home is ignored, as every desktop program does.
   if (xdgHome != nullptr && xdgHome[0] == '/') return std::string(xdgHome) + "/vextron/" + leaf;
   if (home == nullptr || home[0] == '\0') return {};
   return std::string(home) + fallback + "/vextron/" + leaf;
