@@ -54,17 +54,20 @@ void Graphics::PutSprite(int x, int y, const SpriteArray& sprite, SpriteAction a
   if (sprite.size() < 2) FailSprite(sprite, std::to_string(sprite.size()) + " items has no size");
   const int widthBits = sprite[0];
   const int height = sprite[1];
-  const std::string size = "width " + std::to_string(widthBits) + ", height " + std::to_string(height);
-  if (widthBits < 0 || height < 0) FailSprite(sprite, size + " is negative");
+  // Built only on failure: a sprite is placed on every game pass.
+  const auto size = [&] {
+    return "width " + std::to_string(widthBits) + ", height " + std::to_string(height);
+  };
+  if (widthBits < 0 || height < 0) FailSprite(sprite, size() + " is negative");
   const int width = widthBits / 2;
   const int rowBytes = (widthBits + 7) / 8;
   const size_t wordsNeeded = 2 + (static_cast<size_t>(height) * rowBytes + 1) / 2;
   if (sprite.size() < wordsNeeded) {
-    FailSprite(sprite, size + " needs " + std::to_string(wordsNeeded) + " items, the array has " +
+    FailSprite(sprite, size() + " needs " + std::to_string(wordsNeeded) + " items, the array has " +
                            std::to_string(sprite.size()));
   }
   if (x < 0 || y < 0 || x + width - 1 >= kScreenWidth || y + height - 1 >= kScreenHeight) {
-    FailSprite(sprite, size + " at (" + std::to_string(x) + ", " + std::to_string(y) +
+    FailSprite(sprite, size() + " at (" + std::to_string(x) + ", " + std::to_string(y) +
                            ") runs off the screen");
   }
 
