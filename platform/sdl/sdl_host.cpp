@@ -28,7 +28,6 @@ namespace {
 // The main thread wakes at least this often even without events.
 constexpr int kPumpTimeoutMillis = 1000;
 
-
 // The hand-over record crosses exec in the environment. It is taken out at
 // start, so nothing the program starts later inherits it.
 constexpr const char* kHandOverVariable = "VEXTRON_HANDOVER";

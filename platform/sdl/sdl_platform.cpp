@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <limits>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 
 #include "platform/sdl/key_mapping.h"
 #include "platform/sdl/screenshot.h"
