@@ -28,18 +28,32 @@ void ToneTimeline::CutAt(double time) {
   if (head_ != tail_ && Slot(tail_ - 1).end > time) Slot(tail_ - 1).end = time;
 }
 
+uint64_t ToneTimeline::FirstEndingAfter(double time) const {
+  // Ends never decrease from the oldest entry to the newest (an entry starts
+  // at or after the last one's end, and a cut only shortens the last), so a
+  // background tune thousands of entries long is searched, not walked.
+  uint64_t low = head_;
+  uint64_t high = tail_;
+  while (low < high) {
+    const uint64_t middle = low + (high - low) / 2;
+    if (Slot(middle).end > time) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return low;
+}
+
 int ToneTimeline::CountEndingAfter(double time) const {
   std::lock_guard lock(mutex_);
-  int count = 0;
-  for (uint64_t i = tail_; i != head_ && Slot(i - 1).end > time; --i) ++count;
-  return count;
+  return static_cast<int>(tail_ - FirstEndingAfter(time));
 }
 
 double ToneTimeline::FirstEndAfter(double time) const {
   std::lock_guard lock(mutex_);
-  double found = kNever;
-  for (uint64_t i = tail_; i != head_ && Slot(i - 1).end > time; --i) found = Slot(i - 1).end;
-  return found;
+  const uint64_t first = FirstEndingAfter(time);
+  return first == tail_ ? kNever : Slot(first).end;
 }
 
 ToneTimeline::Span ToneTimeline::At(double time) const {
@@ -57,10 +71,8 @@ ToneTimeline::Span ToneTimeline::At(double time) const {
 
 double ToneTimeline::NextStartAfter(double time) const {
   std::lock_guard lock(mutex_);
-  for (uint64_t i = head_; i != tail_; ++i) {
-    if (Slot(i).end > time) return Slot(i).start;
-  }
-  return kNever;
+  const uint64_t first = FirstEndingAfter(time);
+  return first == tail_ ? kNever : Slot(first).start;
 }
 
 }  // namespace vextron

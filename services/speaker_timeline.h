@@ -52,6 +52,9 @@ class ToneTimeline {
   double NextStartAfter(double time) const;
 
  private:
+  // The oldest held entry that ends after `time` (tail_ if none); the lock
+  // is held.
+  uint64_t FirstEndingAfter(double time) const;
   const ToneEntry& Slot(uint64_t index) const { return ring_[index % kCapacity]; }
   ToneEntry& Slot(uint64_t index) { return ring_[index % kCapacity]; }
 
