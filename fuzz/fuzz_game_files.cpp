@@ -101,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       CheckState(game.state());
     }
   });
+  fuzzing::TellOutcome(rt, outcome);
   static const std::set<std::string> kDefined = {"", "Input past end", "Overflow",
                                                  "Illegal function call"};
   if (kDefined.count(outcome.errorMessage) == 0) std::abort();

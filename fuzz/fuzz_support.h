@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "platform/headless/headless_platform.h"
+#include "services/program_host.h"
 #include "services/runtime.h"
 
 // Undefined behaviour stops the run like any other finding.
@@ -109,6 +111,23 @@ __attribute__((no_sanitize("coverage"))) inline bool PixelsInRange(const Screen&
     if (pixels[i] > 3) return false;
   }
   return true;
+}
+
+// With VEXTRON_FUZZ_OUTCOME set, prints what a program run came to: the error,
+// the hand-over, the emulated end and a digest of the last screen. The same
+// lines before and after a change of a target's input format show that its
+// seeds still do what they did.
+inline void TellOutcome(Runtime& rt, const ProgramOutcome& outcome) {
+  static const bool tell = std::getenv("VEXTRON_FUZZ_OUTCOME") != nullptr;
+  if (!tell) return;
+  uint64_t digest = 1469598103934665603ULL;
+  for (uint8_t pixel : rt.screen().Pixels()) digest = (digest ^ pixel) * 1099511628211ULL;
+  for (const TextCell& cell : rt.screen().Cells()) {
+    digest = (digest ^ cell.character ^ (cell.attribute << 8)) * 1099511628211ULL;
+  }
+  std::fprintf(stderr, "outcome: error \"%s\" chain \"%s\" end %lld us screen %016llx\n",
+               outcome.errorMessage.c_str(), outcome.chainPath.c_str(),
+               static_cast<long long>(rt.clock().Now()), static_cast<unsigned long long>(digest));
 }
 
 // A file the build made (the sprite file, first score files), whole.
