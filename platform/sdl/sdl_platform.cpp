@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <thread>
 
 #include "platform/sdl/key_mapping.h"
 #include "platform/sdl/screenshot.h"
@@ -18,6 +19,7 @@
 #include "platform/sdl/sdl_joysticks.h"
 #include "platform/sdl/steady_time.h"
 #include "platform/sdl/termination.h"
+#include "platform/sdl/x11_wait.h"
 
 namespace vextron {
 namespace {
@@ -31,6 +33,10 @@ bool WaitPolls(const char* videoDriver) {
 // With joysticks open their state comes only from pumping, so a wait on our
 // own signal is cut into pieces this long.
 constexpr int kJoystickPumpMillis = 4;
+
+// SDL's pump also notices joysticks plugged in and focus changes it held
+// back, so it runs this often even while only our own wake-ups come.
+constexpr std::chrono::milliseconds kLongestWithoutPump{100};
 
 // An announced event that has not reached the queue after this long never
 // will (SDL drops a few kinds, such as superseded window sizes).
@@ -68,6 +74,7 @@ SdlPlatform::SdlPlatform(const Options& options)
       host_(options.host),
       display_(
           std::make_unique<SdlDisplay>(options.title.c_str(), options.hiddenWindow, options.host)),
+      x11Wait_(X11Wait::ForWindow(display_->window())),
       joysticks_(std::make_unique<SdlJoysticks>()),
       audio_(std::make_unique<SdlAudio>([this] { Wake(); })),
       wakeEventType_(SDL_RegisterEvents(1)),
@@ -75,7 +82,9 @@ SdlPlatform::SdlPlatform(const Options& options)
       volume_(options.host.volume, options.host.muted),
       onVolumeChanged_(options.onVolumeChanged),
       pauseOnFocusLoss_(options.host.pauseOnFocusLoss) {
-  if (!blockingWait_) {
+  if (x11Wait_) {
+    SDL_AddEventWatch(&SdlPlatform::OnEventPushed, this);
+  } else if (!blockingWait_) {
     SDL_AddEventWatch(&SdlPlatform::OnEventQueued, this);
     // What the window queued before the watch counts as announced.
     announced_ =
@@ -88,7 +97,11 @@ SdlPlatform::SdlPlatform(const Options& options)
 }
 
 SdlPlatform::~SdlPlatform() {
-  if (!blockingWait_) SDL_DelEventWatch(&SdlPlatform::OnEventQueued, this);
+  if (x11Wait_) {
+    SDL_DelEventWatch(&SdlPlatform::OnEventPushed, this);
+  } else if (!blockingWait_) {
+    SDL_DelEventWatch(&SdlPlatform::OnEventQueued, this);
+  }
   audio_->Stop();
   SDL_StopTextInput();
 }
@@ -98,7 +111,21 @@ SdlPlatform::~SdlPlatform() {
 void SdlPlatform::WaitAndPump(int timeoutMillis) {
   timeoutMillis = NoticeTimeout(timeoutMillis);
   SDL_Event event;
-  if (blockingWait_) {
+  if (x11Wait_) {
+    if (SDL_NumJoysticks() > 0) timeoutMillis = std::min(timeoutMillis, kJoystickPumpMillis);
+    const bool connection = x11Wait_->Wait(timeoutMillis);
+    // One pump, and none for a wake of our own alone (a picture handed
+    // over) unless the last is a while ago: each pump reads the connection
+    // and looks for new joysticks.
+    const auto now = std::chrono::steady_clock::now();
+    if (connection || SDL_NumJoysticks() > 0 || now - lastPump_ >= kLongestWithoutPump) {
+      SDL_PumpEvents();
+      lastPump_ = now;
+    }
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      HandleEvent(event);
+    }
+  } else if (blockingWait_) {
     if (SDL_WaitEventTimeout(&event, timeoutMillis) != 0) {
       HandleEvent(event);
       while (SDL_PollEvent(&event) != 0) HandleEvent(event);
@@ -165,6 +192,14 @@ int SdlPlatform::OnEventQueued(void* self, SDL_Event* event) {
     ++platform->announced_;
   }
   platform->signal_.notify_one();
+  return 0;
+}
+
+int SdlPlatform::OnEventPushed(void* self, SDL_Event* /*event*/) {
+  // SDL's own wait would wake for an event pushed from another thread; ours
+  // is told so. The main thread's pump needs no wake.
+  auto* platform = static_cast<SdlPlatform*>(self);
+  if (std::this_thread::get_id() != platform->mainThread_) platform->x11Wait_->Wake();
   return 0;
 }
 
@@ -366,6 +401,7 @@ HostOptions SdlPlatform::CurrentOptions() const {
 // --- any thread
 
 void SdlPlatform::Wake() {
+  if (x11Wait_) return x11Wait_->Wake();
   SDL_Event event{};
   event.type = wakeEventType_;
   SDL_PushEvent(&event);

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,7 @@ namespace vextron {
 class SdlAudio;
 class SdlDisplay;
 class SdlJoysticks;
+class X11Wait;
 
 class SdlPlatform final : public Platform {
  public:
@@ -136,11 +138,17 @@ class SdlPlatform final : public Platform {
   // event or a Wake on our own signal instead.
   void WaitForSignal(int timeoutMillis);
   static int OnEventQueued(void* self, SDL_Event* event);
+  static int OnEventPushed(void* self, SDL_Event* event);
 
   std::string title_;
   std::string shownTitle_;
   HostOptions host_;  // main thread
   std::unique_ptr<SdlDisplay> display_;
+  // Where the window is on X11, the main thread sleeps on this rather than
+  // in SDL's wait; made before anything can call Wake.
+  std::unique_ptr<X11Wait> x11Wait_;
+  std::chrono::steady_clock::time_point lastPump_;
+  std::thread::id mainThread_ = std::this_thread::get_id();
   std::unique_ptr<SdlJoysticks> joysticks_;
   std::unique_ptr<SdlAudio> audio_;
   uint32_t wakeEventType_ = 0;

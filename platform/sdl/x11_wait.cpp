@@ -1,0 +1,63 @@
+#include "platform/sdl/x11_wait.h"
+
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+namespace vextron {
+namespace {
+
+// XEventsQueued's mode that reads what the connection has without flushing:
+// a reply's wait can leave events read but not yet in Xlib's queue.
+constexpr int kQueuedAfterReading = 1;
+
+}  // namespace
+
+std::unique_ptr<X11Wait> X11Wait::ForWindow(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_X11 || info.info.x11.display == nullptr) {
+    return nullptr;
+  }
+  // Xlib is loaded already, by SDL; only its queue count is wanted from it.
+  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (xlib == nullptr) return nullptr;
+  const auto eventsQueued = reinterpret_cast<EventsQueued>(dlsym(xlib, "XEventsQueued"));
+  dlclose(xlib);  // still loaded: SDL holds it
+  const int connectionFd = ConnectionNumber(info.info.x11.display);
+  if (eventsQueued == nullptr || connectionFd < 0) return nullptr;
+  const int wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (wakeFd < 0) return nullptr;
+  std::unique_ptr<X11Wait> wait(new X11Wait);
+  wait->display_ = info.info.x11.display;
+  wait->connectionFd_ = connectionFd;
+  wait->wakeFd_ = wakeFd;
+  wait->eventsQueued_ = eventsQueued;
+  return wait;
+}
+
+X11Wait::~X11Wait() { close(wakeFd_); }
+
+void X11Wait::Wake() {
+  const uint64_t one = 1;
+  // A full counter already wakes the waiter; nothing else can go wrong here.
+  [[maybe_unused]] const ssize_t written = write(wakeFd_, &one, sizeof one);
+}
+
+bool X11Wait::Wait(int timeoutMillis) {
+  const bool queued = eventsQueued_(display_, kQueuedAfterReading) > 0;
+  pollfd fds[2] = {{connectionFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+  if (poll(fds, 2, queued ? 0 : timeoutMillis) <= 0) return queued;
+  if ((fds[1].revents & POLLIN) != 0) {
+    uint64_t count = 0;
+    [[maybe_unused]] const ssize_t taken = read(wakeFd_, &count, sizeof count);
+  }
+  return queued || fds[0].revents != 0;
+}
+
+}  // namespace vextron
