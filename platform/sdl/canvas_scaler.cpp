@@ -72,6 +72,14 @@ CanvasScaler::Range CanvasScaler::OutColumns(Range columns) const {
   return out;
 }
 
+bool CanvasScaler::SameFor(const uint32_t* a, const uint32_t* b, Range outColumns) const {
+  // Taps only move right along a row.
+  const int first = columns_[static_cast<size_t>(outColumns.first)].first;
+  const int last = columns_[static_cast<size_t>(outColumns.last)].second;
+  return std::memcmp(a + first, b + first, static_cast<size_t>(last - first + 1) * sizeof(uint32_t)) ==
+         0;
+}
+
 void CanvasScaler::ScaleAcross(const uint32_t* source, uint32_t* wide, Range outColumns) const {
   for (int x = outColumns.first; x <= outColumns.last; ++x) {
     const ScaleTap& tap = columns_[static_cast<size_t>(x)];
@@ -97,6 +105,22 @@ void CanvasScaler::AddToRects(int y, Range columns) {
 
 const std::vector<DisplayRect>& CanvasScaler::Scale(const uint32_t* canvasPixels, uint32_t* out,
                                                     int pitchPixels) {
+  // Told changes leave last_ behind: then every row is written once more.
+  if (!lastKept_) valid_ = false;
+  return ScaleRows(canvasPixels, nullptr, out, pitchPixels);
+}
+
+const std::vector<DisplayRect>& CanvasScaler::Scale(const uint32_t* canvasPixels,
+                                                    const std::vector<ColumnSpan>& changedColumns,
+                                                    uint32_t* out, int pitchPixels) {
+  lastKept_ = false;
+  if (changedColumns.size() < static_cast<size_t>(std::max(canvas_.height, 0))) valid_ = false;
+  return ScaleRows(canvasPixels, &changedColumns, out, pitchPixels);
+}
+
+const std::vector<DisplayRect>& CanvasScaler::ScaleRows(
+    const uint32_t* canvasPixels, const std::vector<ColumnSpan>* changedColumns, uint32_t* out,
+    int pitchPixels) {
   rects_.clear();
   if (destW_ <= 0 || destH_ <= 0 || canvas_.width <= 0) return rects_;
   const int width = canvas_.width;
@@ -111,18 +135,23 @@ const std::vector<DisplayRect>& CanvasScaler::Scale(const uint32_t* canvasPixels
     uint32_t* kept = last_.data() + static_cast<ptrdiff_t>(y) * width;
     Range& changed = changed_[static_cast<size_t>(y)];
     changed = Range{};
-    if (valid_ && std::memcmp(source, kept, rowBytes) == 0) continue;
     Range columns{0, width - 1};
-    if (valid_) {
-      while (source[columns.first] == kept[columns.first]) ++columns.first;
-      while (source[columns.last] == kept[columns.last]) --columns.last;
+    if (valid_ && changedColumns != nullptr) {
+      columns = (*changedColumns)[static_cast<size_t>(y)];
+      if (columns.empty()) continue;
+    } else if (changedColumns == nullptr) {
+      if (valid_ && std::memcmp(source, kept, rowBytes) == 0) continue;
+      if (valid_) {
+        while (source[columns.first] == kept[columns.first]) ++columns.first;
+        while (source[columns.last] == kept[columns.last]) --columns.last;
+      }
+      std::copy(source + columns.first, source + columns.last + 1, kept + columns.first);
     }
     any = true;
-    std::copy(source + columns.first, source + columns.last + 1, kept + columns.first);
     changed = OutColumns(columns);
     if (changed.empty()) continue;  // a shrunk picture can skip a column
     uint32_t* wide = wide_.data() + static_cast<ptrdiff_t>(y) * destW_;
-    const bool asAbove = y > 0 && std::memcmp(source, source - width, rowBytes) == 0;
+    const bool asAbove = y > 0 && SameFor(source, source - width, changed);
     if (asAbove) {
       std::copy(wide - destW_ + changed.first, wide - destW_ + changed.last + 1,
                 wide + changed.first);
@@ -141,6 +170,7 @@ const std::vector<DisplayRect>& CanvasScaler::Scale(const uint32_t* canvasPixels
       }
     }
   }
+  if (!valid_) lastKept_ = changedColumns == nullptr;
   valid_ = true;
   if (!any) return rects_;
   for (int y = 0; y < destH_; ++y) {
@@ -155,9 +185,9 @@ const std::vector<DisplayRect>& CanvasScaler::Scale(const uint32_t* canvasPixels
     const uint32_t* top = wide_.data() + topAt;
     const bool darkRow = scanlines_ && (y & 1) != 0;
     // Most of a picture is runs of equal rows, whose blend is a copy.
-    if (tap.weight == 0 ||
-        std::memcmp(canvasPixels + static_cast<ptrdiff_t>(tap.first) * width,
-                    canvasPixels + static_cast<ptrdiff_t>(tap.second) * width, rowBytes) == 0) {
+    if (tap.weight == 0 || SameFor(canvasPixels + static_cast<ptrdiff_t>(tap.first) * width,
+                                   canvasPixels + static_cast<ptrdiff_t>(tap.second) * width,
+                                   columns)) {
       const uint32_t* from = darkRow ? dark_.data() + topAt : top;
       std::copy(from + columns.first, from + columns.last + 1, row + columns.first);
     } else {

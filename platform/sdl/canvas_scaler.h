@@ -55,16 +55,24 @@ class CanvasScaler {
   // rectangles from the destination's top left, valid until the next call.
   const std::vector<DisplayRect>& Scale(const uint32_t* canvasPixels, uint32_t* out,
                                         int pitchPixels);
+  // The same where the caller knows what changed since the last call:
+  // changedColumns[y], the canvas columns of row y (as UpdateCanvas tells).
+  const std::vector<DisplayRect>& Scale(const uint32_t* canvasPixels,
+                                        const std::vector<ColumnSpan>& changedColumns,
+                                        uint32_t* out, int pitchPixels);
 
  private:
-  struct Range {
-    int first = 0, last = -1;  // inclusive; empty when last < first
-    bool empty() const { return last < first; }
-  };
+  using Range = ColumnSpan;
   void ScaleAcross(const uint32_t* source, uint32_t* wide, Range outColumns) const;
+  // Whether canvas rows a and b agree on every canvas column that output
+  // columns `outColumns` are made of.
+  bool SameFor(const uint32_t* a, const uint32_t* b, Range outColumns) const;
   // The output columns whose taps reach canvas columns `columns`.
   Range OutColumns(Range columns) const;
   void AddToRects(int y, Range columns);
+  const std::vector<DisplayRect>& ScaleRows(const uint32_t* canvasPixels,
+                                            const std::vector<ColumnSpan>* changedColumns,
+                                            uint32_t* out, int pitchPixels);
 
   CanvasSize canvas_;
   int destW_ = 0, destH_ = 0, prescaleX_ = 0, prescaleY_ = 0;
@@ -72,6 +80,7 @@ class CanvasScaler {
   bool scanlines_ = false;
   std::vector<ScaleTap> columns_, rows_;
   std::vector<uint32_t> last_;          // the canvas as last scaled
+  bool lastKept_ = false;  // last_ followed every call since the rows were all written
   std::vector<uint32_t> wide_;          // each canvas row scaled across, destW_ wide
   std::vector<uint32_t> dark_;           // the same darkened, with the scanlines
   std::vector<int> firstOut_, lastOut_;  // per canvas column: the output columns it reaches

@@ -21,24 +21,108 @@ CanvasSize CanvasFor(int frameWidth, int frameHeight, int shiftPixels) {
   return {frameWidth + 2 * border + widened, frameHeight + 2 * kBorderPixelsY};
 }
 
-void ComposeCanvas(const Frame& frame, CanvasSize canvas, uint32_t* out, int pitchPixels) {
-  const int borderX = kBorderPixelsX * FramePixelsPerColumn(frame.width);
-  const int borderY = kBorderPixelsY;
-  const int left = std::clamp(borderX + frame.shiftPixels, 0, canvas.width);
-  const int right = std::clamp(borderX + frame.shiftPixels + frame.width, 0, canvas.width);
-  const uint32_t border = frame.border & 0xFFFFFF;
+namespace {
+
+// Where a canvas row shows the frame's row: [left, right), and the frame's
+// column at `left`.
+struct CanvasRowPlan {
+  int borderX = 0, left = 0, right = 0, frameX = 0;
+  uint32_t border = 0;
+};
+
+CanvasRowPlan PlanRows(const Frame& frame, CanvasSize canvas) {
+  CanvasRowPlan plan;
+  plan.borderX = kBorderPixelsX * FramePixelsPerColumn(frame.width);
+  plan.left = std::clamp(plan.borderX + frame.shiftPixels, 0, canvas.width);
+  plan.right = std::clamp(plan.borderX + frame.shiftPixels + frame.width, 0, canvas.width);
+  plan.frameX = plan.left - plan.borderX - frame.shiftPixels;
+  plan.border = frame.border & 0xFFFFFF;
+  return plan;
+}
+
+// The frame's row shown at canvas row y, or null where the row is border.
+const uint32_t* FrameRowAt(const Frame& frame, const CanvasRowPlan& plan, int y) {
+  const int frameY = y - kBorderPixelsY;
+  if (frameY < 0 || frameY >= frame.height || plan.left >= plan.right) return nullptr;
+  return frame.pixels.data() + static_cast<ptrdiff_t>(frameY) * frame.width + plan.frameX;
+}
+
+void Widen(ColumnSpan& span, int first, int last) {
+  if (span.empty()) {
+    span = {first, last};
+    return;
+  }
+  span.first = std::min(span.first, first);
+  span.last = std::max(span.last, last);
+}
+
+// row[from, to) made all `fill`, noting what changed.
+void FillChanged(uint32_t* row, int from, int to, uint32_t fill, ColumnSpan& span) {
+  int first = from;
+  while (first < to && row[first] == fill) ++first;
+  if (first == to) return;
+  int last = to - 1;
+  while (row[last] == fill) --last;
+  std::fill(row + first, row + last + 1, fill);
+  Widen(span, first, last);
+}
+
+// row[from, from + count) made `want`, noting what changed.
+void CopyChanged(uint32_t* row, int from, const uint32_t* want, int count, ColumnSpan& span) {
+  uint32_t* at = row + from;
+  // Most rows are as they were: one compare says so.
+  if (std::memcmp(at, want, static_cast<size_t>(count) * sizeof(uint32_t)) == 0) return;
+  // The change is found from both ends a cache line at a time.
+  constexpr int kStep = 16;
+  constexpr size_t kStepBytes = kStep * sizeof(uint32_t);
+  int first = 0;
+  while (first + kStep <= count && std::memcmp(at + first, want + first, kStepBytes) == 0) {
+    first += kStep;
+  }
+  while (at[first] == want[first]) ++first;
+  int last = count - 1;
+  while (last - kStep >= first &&
+         std::memcmp(at + last - kStep + 1, want + last - kStep + 1, kStepBytes) == 0) {
+    last -= kStep;
+  }
+  while (at[last] == want[last]) --last;
+  std::memcpy(at + first, want + first, static_cast<size_t>(last - first + 1) * sizeof(uint32_t));
+  Widen(span, from + first, from + last);
+}
+
+}  // namespace
+
+void UpdateCanvas(const Frame& frame, CanvasSize canvas, uint32_t* out,
+                  std::vector<ColumnSpan>& changed) {
+  const CanvasRowPlan plan = PlanRows(frame, canvas);
+  changed.assign(static_cast<size_t>(std::max(canvas.height, 0)), ColumnSpan{});
   for (int y = 0; y < canvas.height; ++y) {
-    uint32_t* row = out + static_cast<ptrdiff_t>(y) * pitchPixels;
-    const int frameY = y - borderY;
-    if (frameY < 0 || frameY >= frame.height || left >= right) {
-      std::fill(row, row + canvas.width, border);
+    uint32_t* row = out + static_cast<ptrdiff_t>(y) * canvas.width;
+    ColumnSpan& span = changed[static_cast<size_t>(y)];
+    const uint32_t* source = FrameRowAt(frame, plan, y);
+    if (source == nullptr) {
+      FillChanged(row, 0, canvas.width, plan.border, span);
       continue;
     }
-    std::fill(row, row + left, border);
-    const uint32_t* source = frame.pixels.data() + static_cast<ptrdiff_t>(frameY) * frame.width +
-                             (left - borderX - frame.shiftPixels);
-    std::memcpy(row + left, source, static_cast<size_t>(right - left) * sizeof(uint32_t));
-    std::fill(row + right, row + canvas.width, border);
+    FillChanged(row, 0, plan.left, plan.border, span);
+    CopyChanged(row, plan.left, source, plan.right - plan.left, span);
+    FillChanged(row, plan.right, canvas.width, plan.border, span);
+  }
+}
+
+void ComposeCanvas(const Frame& frame, CanvasSize canvas, uint32_t* out, int pitchPixels) {
+  const CanvasRowPlan plan = PlanRows(frame, canvas);
+  for (int y = 0; y < canvas.height; ++y) {
+    uint32_t* row = out + static_cast<ptrdiff_t>(y) * pitchPixels;
+    const uint32_t* source = FrameRowAt(frame, plan, y);
+    if (source == nullptr) {
+      std::fill(row, row + canvas.width, plan.border);
+      continue;
+    }
+    std::fill(row, row + plan.left, plan.border);
+    std::memcpy(row + plan.left, source,
+                static_cast<size_t>(plan.right - plan.left) * sizeof(uint32_t));
+    std::fill(row + plan.right, row + canvas.width, plan.border);
   }
 }
 

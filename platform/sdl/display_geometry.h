@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "services/platform.h"
 
@@ -50,6 +51,19 @@ struct DisplayLayout {
 // (the overscan's width in) by its shiftPixels (left when negative) and cut
 // where it leaves the canvas.
 void ComposeCanvas(const Frame& frame, CanvasSize canvas, uint32_t* out, int pitchPixels);
+
+// Columns of a canvas row, inclusive; none when last < first.
+struct ColumnSpan {
+  int first = 0, last = -1;
+  bool empty() const { return last < first; }
+};
+
+// Brings a canvas ComposeCanvas wrote for an earlier frame (canvas.height
+// tightly packed rows) up to this frame, writing only what differs.
+// changed[y]: the columns of row y that were written. The canvas may hold
+// anything at first (a new size): whatever differs is written.
+void UpdateCanvas(const Frame& frame, CanvasSize canvas, uint32_t* out,
+                  std::vector<ColumnSpan>& changed);
 
 // Fits a canvas (of a frame frameWidth wide) into an output of outputW x
 // outputH pixels as large as it goes at the monitor's aspect. maxTexture

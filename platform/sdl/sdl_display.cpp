@@ -235,8 +235,6 @@ SDL_Surface* SdlDisplay::DrawingSurface(SDL_Surface* window, bool& fresh) {
 }
 
 void SdlDisplay::ShowOnSurface(const Frame& frame, CanvasSize canvas, bool repaint) {
-  canvasPixels_.resize(static_cast<size_t>(canvas.width) * canvas.height);
-  Compose(frame, canvas, canvasPixels_.data(), canvas.width);
   SDL_Surface* window = SDL_GetWindowSurface(window_.get());
   if (window == nullptr) return;
   bool fresh = false;
@@ -258,8 +256,18 @@ void SdlDisplay::ShowOnSurface(const Frame& frame, CanvasSize canvas, bool repai
   uint32_t* origin = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(target->pixels) +
                                                  static_cast<ptrdiff_t>(dest.y) * target->pitch) +
                      dest.x;
-  const std::vector<DisplayRect>& changed =
-      scaler_.Scale(canvasPixels_.data(), origin, target->pitch / 4);
+  // The canvas stays from picture to picture, and only what differs from
+  // the last frame is written and scaled again; the pause mark is drawn on a
+  // canvas composed whole, and the scaler then finds the changes itself.
+  canvasPixels_.resize(static_cast<size_t>(canvas.width) * canvas.height);
+  const std::vector<DisplayRect>* changed = nullptr;
+  if (pauseMark_) {
+    Compose(frame, canvas, canvasPixels_.data(), canvas.width);
+    changed = &scaler_.Scale(canvasPixels_.data(), origin, target->pitch / 4);
+  } else {
+    UpdateCanvas(frame, canvas, canvasPixels_.data(), canvasChanges_);
+    changed = &scaler_.Scale(canvasPixels_.data(), canvasChanges_, origin, target->pitch / 4);
+  }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
 
   if (fresh || repaint) {
@@ -267,9 +275,9 @@ void SdlDisplay::ShowOnSurface(const Frame& frame, CanvasSize canvas, bool repai
     SDL_UpdateWindowSurface(window_.get());
     return;
   }
-  if (changed.empty()) return;
+  if (changed->empty()) return;
   rects_.clear();
-  for (const DisplayRect& rect : changed)
+  for (const DisplayRect& rect : *changed)
     rects_.push_back({dest.x + rect.x, dest.y + rect.y, rect.w, rect.h});
   if (target != window) {
     for (SDL_Rect rect : rects_) SDL_BlitSurface(target, &rect, window, &rect);

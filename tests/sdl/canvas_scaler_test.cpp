@@ -182,16 +182,25 @@ TEST(CanvasScaler, ScaledPictureMatchesPrescaleThenLinear) {
   }
 }
 
-TEST(CanvasScaler, RewritesOnlyThePixelsAChangeReaches) {
+// Found by the scaler itself, or told as UpdateCanvas tells them.
+class CanvasScalerChanges : public ::testing::TestWithParam<bool> {};
+
+TEST_P(CanvasScalerChanges, RewritesOnlyThePixelsAChangeReaches) {
+  const bool told = GetParam();
   Picture canvas = RandomCanvas(40, 30, 3, 2);
   const DisplayLayout layout = FitCanvas(130, 117, canvas.size, 320);
   CanvasScaler scaler;
   scaler.Prepare(canvas.size, layout);
   Output out(layout);
-  scaler.Scale(canvas.pixels.data(), out.pixels.data(), out.pitch);
+  std::vector<ColumnSpan> changes(30);
+  auto scale = [&]() -> const std::vector<DisplayRect>& {
+    return told ? scaler.Scale(canvas.pixels.data(), changes, out.pixels.data(), out.pitch)
+                : scaler.Scale(canvas.pixels.data(), out.pixels.data(), out.pitch);
+  };
+  scale();
 
   // The same picture again: nothing to write.
-  EXPECT_TRUE(scaler.Scale(canvas.pixels.data(), out.pixels.data(), out.pitch).empty());
+  EXPECT_TRUE(scale().empty());
 
   // Changes in two places far apart, one of them two pixels on one row; the
   // output is as if scaled afresh, and only the pixels showing them (whole or
@@ -199,9 +208,10 @@ TEST(CanvasScaler, RewritesOnlyThePixelsAChangeReaches) {
   canvas.pixels[5 * 40 + 7] ^= 0x808080;
   canvas.pixels[5 * 40 + 9] ^= 0x808080;
   canvas.pixels[20 * 40 + 39] ^= 0x00FF00;
+  changes[5] = {7, 9};
+  changes[20] = {39, 39};
   Output before = out;
-  const std::vector<DisplayRect> rects =
-      scaler.Scale(canvas.pixels.data(), out.pixels.data(), out.pitch);
+  const std::vector<DisplayRect> rects = scale();
   ExpectNear(out, Reference(canvas.pixels, canvas.size, layout));
   const std::vector<ScaleTap> rows = ScaleTaps(30, layout.prescaleY, layout.dest.h);
   const std::vector<ScaleTap> columns = ScaleTaps(40, layout.prescaleX, layout.dest.w);
@@ -228,12 +238,24 @@ TEST(CanvasScaler, RewritesOnlyThePixelsAChangeReaches) {
 
   // After Invalidate (the window lost its contents) every pixel is written.
   scaler.Invalidate();
-  const std::vector<DisplayRect>& all =
-      scaler.Scale(canvas.pixels.data(), out.pixels.data(), out.pitch);
+  const std::vector<DisplayRect>& all = scale();
   ASSERT_EQ(all.size(), 1u);
   EXPECT_EQ(all[0].w, layout.dest.w);
   EXPECT_EQ(all[0].h, layout.dest.h);
+
+  // From finding changes to being told and back, a pixel changed and changed
+  // back is not missed: the scaler cannot trust its own copy after being told.
+  scaler.Scale(canvas.pixels.data(), out.pixels.data(), out.pitch);
+  canvas.pixels[12 * 40 + 20] ^= 0xFFFFFF;
+  changes.assign(30, ColumnSpan{});
+  changes[12] = {20, 20};
+  scaler.Scale(canvas.pixels.data(), changes, out.pixels.data(), out.pitch);
+  canvas.pixels[12 * 40 + 20] ^= 0xFFFFFF;
+  EXPECT_FALSE(scaler.Scale(canvas.pixels.data(), out.pixels.data(), out.pitch).empty());
+  ExpectNear(out, Reference(canvas.pixels, canvas.size, layout));
 }
+
+INSTANTIATE_TEST_SUITE_P(FoundOrTold, CanvasScalerChanges, ::testing::Bool());
 
 // Scanlines: every second output row darkened, the others as without them;
 // switching them redraws every row, and a change in one canvas row darkens

@@ -167,5 +167,59 @@ TEST(DisplayGeometry, ShiftsBeyondTheMenusRangeAreCutAtTheCanvasEdge) {
   }
 }
 
+// Updating a canvas composed for one frame to the next writes exactly what
+// differs and says which columns of each row those were; from a canvas of
+// anything (a new size) it still ends as the frame's.
+TEST(DisplayGeometry, AnUpdatedCanvasIsTheComposedOneAndTellsWhatChanged) {
+  struct Case {
+    const char* what;
+    void (*change)(Frame&);
+    bool fromAnything;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](Frame&) {}, false},
+      {"two pixels on a row and one far below",
+       [](Frame& f) {
+         f.pixels[10 * 320 + 5] ^= 0xFF;
+         f.pixels[10 * 320 + 200] ^= 0xFF;
+         f.pixels[199 * 320 + 319] ^= 0xFF;
+       },
+       false},
+      {"the border colour", [](Frame& f) { f.border = 0x00AA00; }, false},
+      {"the shift", [](Frame& f) { f.shiftPixels = 8; }, false},
+      {"a canvas of anything", [](Frame&) {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Frame before = NumberedFrame(320, 0);
+    Frame after = before;
+    c.change(after);
+    const CanvasSize canvas = CanvasFor(after);
+    std::vector<uint32_t> out(static_cast<size_t>(canvas.width) * canvas.height, 0xDEAD);
+    if (!c.fromAnything) ComposeCanvas(before, canvas, out.data(), canvas.width);
+    const std::vector<uint32_t> old = out;
+    std::vector<ColumnSpan> changed;
+    UpdateCanvas(after, canvas, out.data(), changed);
+
+    std::vector<uint32_t> composed(out.size());
+    ComposeCanvas(after, canvas, composed.data(), canvas.width);
+    ASSERT_EQ(out, composed);
+    ASSERT_EQ(changed.size(), static_cast<size_t>(canvas.height));
+    for (int y = 0; y < canvas.height; ++y) {
+      ColumnSpan differs;
+      for (int x = 0; x < canvas.width; ++x) {
+        if (old[y * canvas.width + x] == composed[y * canvas.width + x]) continue;
+        if (differs.empty()) differs.first = x;
+        differs.last = x;
+      }
+      EXPECT_EQ(changed[y].empty(), differs.empty()) << "row " << y;
+      if (!differs.empty()) {
+        EXPECT_EQ(changed[y].first, differs.first) << "row " << y;
+        EXPECT_EQ(changed[y].last, differs.last) << "row " << y;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vextron
