@@ -73,7 +73,7 @@ class WindowRun::Watcher final : public ForwardingPlatform {
 
   void Present(const Frame& frame) override {
     ForwardingPlatform::Present(frame);
-    run_.Record(frame, run_.runtime_ != nullptr ? run_.runtime_->clock().Now() : 0);
+    run_.Record(frame, run_.runtime_ != nullptr ? run_.runtime_->ShownMoment() : 0);
   }
 
  private:

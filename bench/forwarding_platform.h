@@ -16,6 +16,13 @@ class ForwardingPlatform : public Platform {
   int64_t MonotonicMicros() override { return inner_.MonotonicMicros(); }
   void WaitUntil(int64_t micros) override { inner_.WaitUntil(micros); }
   int64_t PacingGranularityMicros() const override { return inner_.PacingGranularityMicros(); }
+  int64_t AudioLeadMicros() const override { return inner_.AudioLeadMicros(); }
+  int64_t QuietUntilMicros() override { return inner_.QuietUntilMicros(); }
+  int64_t IdleLeadMicros() const override { return inner_.IdleLeadMicros(); }
+  bool WaitForInputUntil(int64_t micros) override { return inner_.WaitForInputUntil(micros); }
+  void WaitForInput() override { inner_.WaitForInput(); }
+  void ShowPaused(bool paused) override { inner_.ShowPaused(paused); }
+  void SoundQueued() override { inner_.SoundQueued(); }
   LocalTime LocalClock() override { return inner_.LocalClock(); }
   void PollEvents(std::vector<InputEvent>& out) override { inner_.PollEvents(out); }
   KeyModifiers InitialLockState() override { return inner_.InitialLockState(); }

@@ -36,6 +36,10 @@ class MachineClock {
     if (pacer_) pacer_();
   }
 
+  // Emulated time before the latest Spend: what the services have drawn was
+  // there from then on.
+  int64_t SpendFrom() const { return spendFrom_; }
+
   // Whole clock ticks since the start.
   int64_t Ticks() const { return ticks_; }
 
@@ -58,6 +62,7 @@ class MachineClock {
   std::atomic<int64_t> now_{0};
   std::atomic<int64_t> offset_{0};
   int64_t ticks_ = 0;
+  int64_t spendFrom_ = 0;
   int64_t quietUntil_ = INT64_MIN;
   std::function<void()> pacer_;
   std::vector<std::function<void()>> tickListeners_;

@@ -95,6 +95,10 @@ class Platform {
   virtual void WaitUntil(int64_t micros) = 0;
   // How far emulated time may run ahead before the runtime sleeps.
   virtual int64_t PacingGranularityMicros() const { return 2000; }
+  // How far ahead of real time the speaker counts on emulated time when it
+  // times the tones; its headroom, and so the sound's delay, grows with it.
+  // Where the pacer runs further ahead, the lead beyond this is not counted.
+  virtual int64_t AudioLeadMicros() const { return PacingGranularityMicros(); }
   // The platform time before which the runtime need not pace again: nothing
   // can arrive, be shown or be heard sooner. A real window can get input at any
   // moment, so by default the runtime paces at every step.

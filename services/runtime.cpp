@@ -117,8 +117,16 @@ void Runtime::PresentIfChanged() {
   if (!screen_.Dirty() || !platform_.DisplayVisible()) return;
   screen_.RenderFrame(frame_);
   platform_.Present(frame_);
-  ProcessTrace().Picture(clock_.Now(), frame_);
+  ProcessTrace().Picture(ShownMoment(), frame_);
   lastPresentMicros_ = platform_.MonotonicMicros();
+}
+
+int64_t Runtime::ShownMoment() {
+  const int64_t now = clock_.Now();
+  if (platform_.IdleLeadMicros() <= platform_.PacingGranularityMicros()) return now;
+  // What the screen holds has been there since the last step began.
+  const int64_t shown = clock_.FromPlatform(platform_.MonotonicMicros());
+  return std::clamp(shown, std::min(clock_.SpendFrom(), now), now);
 }
 
 void Runtime::Deliver(const std::vector<InputEvent>& events) {

@@ -69,6 +69,10 @@ class Runtime {
 
   // Presents the picture now if it changed (the pacer does this by itself).
   void PresentIfChanged();
+  // The emulated moment a picture presented now shows: where the program runs
+  // ahead of real time, the one mapped to now, within the time what the
+  // screen holds has been there; else the clock's time.
+  int64_t ShownMoment();
 
   bool paused() const { return pause_.paused(); }
 

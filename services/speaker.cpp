@@ -21,10 +21,16 @@ constexpr int64_t kBreakPollMicros = 10'000;
 // The background queue leaves room in the ring for the entries just played.
 constexpr int kBackgroundLimit = ToneTimeline::kCapacity - 1024;
 
-// The audio side's headroom: the pacer lets emulated time run this far
-// either side of real time.
+// The audio side's headroom: emulated time is counted on this far either
+// side of real time.
 double DelayMargin(const Platform& platform) {
-  return 2.0 * static_cast<double>(platform.PacingGranularityMicros()) + 2000.0;
+  return 2.0 * static_cast<double>(platform.AudioLeadMicros()) + 2000.0;
+}
+
+// Where the pacer runs further ahead than the audio side counts on, the
+// renderer holds the lead it counts to that.
+Platform* LeadClock(Platform& platform) {
+  return platform.AudioLeadMicros() < platform.PacingGranularityMicros() ? &platform : nullptr;
 }
 
 }  // namespace
@@ -32,7 +38,8 @@ double DelayMargin(const Platform& platform) {
 Speaker::Speaker(MachineClock& clock, Platform& platform)
     : clock_(clock),
       platform_(platform),
-      renderer_(timeline_, clock, platform.AudioSampleRate(), DelayMargin(platform)) {
+      renderer_(timeline_, clock, platform.AudioSampleRate(), DelayMargin(platform),
+                LeadClock(platform), static_cast<double>(platform.AudioLeadMicros())) {
   audible_ = platform_.StartAudio(&renderer_);
 }
 
@@ -63,7 +70,11 @@ void Speaker::Pause(bool paused) {
   }
 }
 
-void Speaker::StopAndFlush() { timeline_.CutAt(static_cast<double>(clock_.Now())); }
+void Speaker::StopAndFlush() {
+  const double now = static_cast<double>(clock_.Now());
+  timeline_.CutAt(now);
+  lastEnd_ = std::min(lastEnd_, now);
+}
 
 void Speaker::Break() {
   StopAndFlush();
@@ -71,9 +82,8 @@ void Speaker::Break() {
 }
 
 int64_t Speaker::QueueEndMicros() const {
-  const std::optional<double> end = timeline_.LastEnd();
-  if (!end || *end <= static_cast<double>(clock_.Now())) return 0;
-  return static_cast<int64_t>(std::ceil(*end));
+  if (lastEnd_ <= static_cast<double>(clock_.Now())) return 0;
+  return static_cast<int64_t>(std::ceil(lastEnd_));
 }
 
 void Speaker::Queue(int divisor, int slices, bool foreground) {
@@ -100,7 +110,8 @@ void Speaker::Queue(int divisor, int slices, bool foreground) {
   const std::optional<double> last = timeline_.LastEnd();
   const double start = last && *last > now ? *last : now;
   timeline_.DropEndedBefore(now - kKeepMicros);
-  timeline_.Append({start, start + slices * kSliceMicros, divisor});
+  lastEnd_ = start + slices * kSliceMicros;
+  timeline_.Append({start, lastEnd_, divisor});
   if (audible_) platform_.SoundQueued();
 }
 

@@ -66,6 +66,9 @@ class Speaker {
   ToneRenderer renderer_;
   bool audible_ = false;
   bool broken_ = false;  // a Ctrl-Break came during this PlayTone or PlayTune
+  // Where the last queued element ends (after a cut, no later than the cut),
+  // kept here so the pacer's look at every step takes no lock.
+  double lastEnd_ = 0.0;
   MusicState music_;
 };
 

@@ -24,11 +24,13 @@ constexpr double kBoundaryMicros = 1e-4;
 }  // namespace
 
 ToneRenderer::ToneRenderer(const ToneTimeline& timeline, const MachineClock& clock, int sampleRate,
-                           double delayMarginMicros)
+                           double delayMarginMicros, Platform* leadClock, double leadMicros)
     : timeline_(timeline),
       clock_(clock),
       sampleMicros_(1e6 / sampleRate),
-      margin_(delayMarginMicros) {
+      margin_(delayMarginMicros),
+      leadClock_(leadClock),
+      lead_(leadMicros) {
   const double rc = 1.0 / (2.0 * std::numbers::pi * kHighPassHz);
   const double dt = 1.0 / sampleRate;
   highPassCoefficient_ = rc / (rc + dt);
@@ -71,7 +73,7 @@ void ToneRenderer::AdjustDelay(double base, double length) {
   started_ = true;
   expectedBase_ = base + length;
 
-  const double needed = base + length - static_cast<double>(clock_.Now());
+  const double needed = base + length - CountedNow();
   if (needed > delay_) {
     delay_ = std::min(needed + margin_, kMaxDelayMicros);
     return;
@@ -81,6 +83,16 @@ void ToneRenderer::AdjustDelay(double base, double length) {
   const double from = base - delay_;
   const double to = std::min(base - wanted, timeline_.NextStartAfter(from));
   if (to > from) delay_ = base - to;
+}
+
+// A lead that comes and goes in long bursts would pull the delay down in a
+// silence and stretch the next tone when it has gone again; counted only up
+// to its usual size it keeps the delay where short naps would.
+double ToneRenderer::CountedNow() const {
+  const auto now = static_cast<double>(clock_.Now());
+  if (leadClock_ == nullptr) return now;
+  const auto real = static_cast<double>(clock_.FromPlatform(leadClock_->MonotonicMicros()));
+  return std::min(now, real + lead_);
 }
 
 void ToneRenderer::Synthesize(float* out, int frames, double firstTime) {

@@ -13,15 +13,17 @@ namespace vextron {
 class ToneRenderer : public AudioSource {
  public:
   // delayMarginMicros: headroom added whenever the audio side has to fall
-  // back behind the program (see Render).
+  // back behind the program (see Render). With leadClock, emulated time is
+  // counted on no further than leadMicros ahead of its real time.
   ToneRenderer(const ToneTimeline& timeline, const MachineClock& clock, int sampleRate,
-               double delayMarginMicros);
+               double delayMarginMicros, Platform* leadClock = nullptr, double leadMicros = 0.0);
 
   void Render(float* mono, int frames, double firstSampleMicros) override;
   bool Silent() const override { return silent_; }
 
  private:
   void AdjustDelay(double base, double length);
+  double CountedNow() const;
   void Synthesize(float* out, int frames, double firstTime);
   void Tone(float* out, int count, double increment);
   void Silence(float* out, int count);
@@ -31,6 +33,8 @@ class ToneRenderer : public AudioSource {
   const MachineClock& clock_;
   double sampleMicros_;
   double margin_;
+  Platform* leadClock_;
+  double lead_;
 
   // Timing: the timeline is played `delay_` behind the device's time, so a
   // buffer never covers emulated time the program has not reached yet.

@@ -18,6 +18,8 @@ using testing::kRate;
 // before they sound, while the program sleeps towards its target time.
 class AheadPlatform : public Platform {
  public:
+  explicit AheadPlatform(int64_t granularity = 2000, int64_t audioLead = 2000)
+      : granularity_(granularity), audioLead_(audioLead) {}
   static constexpr int kFrames = 512;  // 10.7 ms
   static constexpr double kLatencyMicros = 2 * kFrames * 1e6 / kRate;
 
@@ -32,7 +34,8 @@ class AheadPlatform : public Platform {
     }
     now_ = std::max(now_, micros);
   }
-  int64_t PacingGranularityMicros() const override { return 2000; }
+  int64_t PacingGranularityMicros() const override { return granularity_; }
+  int64_t AudioLeadMicros() const override { return audioLead_; }
   LocalTime LocalClock() override { return {}; }
   void PollEvents(std::vector<InputEvent>&) override {}
   void Present(const Frame&) override {}
@@ -49,15 +52,23 @@ class AheadPlatform : public Platform {
 
  private:
   static double BufferStart(int64_t k) { return static_cast<double>(k) * kFrames * 1e6 / kRate; }
+  int64_t granularity_;
+  int64_t audioLead_;
   int64_t now_ = 0;
   AudioSource* source_ = nullptr;
   int64_t next_ = 0;
 };
 
+// The program sleeps at every step, or (burst > 0) runs that far ahead of
+// real time before it sleeps until real time catches up, as the window's.
 struct AheadRig {
-  AheadRig() {
+  explicit AheadRig(int64_t burst = 0, int64_t audioLead = 2000)
+      : platform(burst > 0 ? burst : 2000, audioLead) {
     clock.SetPlatformOffset(0);
-    clock.SetPacer([this] { platform.WaitUntil(clock.ToPlatform(clock.Now())); });
+    clock.SetPacer([this, burst] {
+      const int64_t target = clock.ToPlatform(clock.Now());
+      if (burst == 0 || target - platform.MonotonicMicros() >= burst) platform.WaitUntil(target);
+    });
     speaker = std::make_unique<Speaker>(clock, platform);
   }
   AheadPlatform platform;
@@ -65,17 +76,12 @@ struct AheadRig {
   std::unique_ptr<Speaker> speaker;
 };
 
-TEST(AheadDevice, ShortTonesKeepTheirLengthAndOrder) {
-  AheadRig rig;
-  rig.clock.Spend(300'000);  // the device has been running for a while
-  for (int i = 0; i < 50; ++i) rig.speaker->PlayTone(1000 + 100 * i, 0.1);
-  rig.clock.Spend(300'000);
-  const std::vector<float>& s = rig.platform.samples;
+// Fifty tones of three slices each, queued at `from` after a silence.
+void ExpectFiftyShortTonesBackToBack(const std::vector<float>& s, double from) {
   const std::vector<int64_t> onsets = testing::Onsets(s);
   ASSERT_EQ(onsets.size(), 1u);  // one unbroken run of fifty tones
   // Played behind the program by the device's lead and a few milliseconds.
-  const double start = 300'000.0 + 150.0;
-  const double lag = onsets[0] - start * kRate / 1e6;
+  const double lag = onsets[0] - from * kRate / 1e6;
   EXPECT_GE(lag, 0.0);
   EXPECT_LT(lag, 3 * AheadPlatform::kFrames + 8e-3 * kRate);
   for (int i = 0; i < 50; ++i) {
@@ -86,6 +92,25 @@ TEST(AheadDevice, ShortTonesKeepTheirLengthAndOrder) {
   }
   const int64_t end = onsets[0] + std::llround(150 * kSliceMicros * kRate / 1e6);
   EXPECT_TRUE(AllCrossings(s, end + 4, static_cast<int64_t>(s.size())).empty());
+}
+
+TEST(AheadDevice, ShortTonesKeepTheirLengthAndOrder) {
+  AheadRig rig;
+  rig.clock.Spend(300'000);  // the device has been running for a while
+  for (int i = 0; i < 50; ++i) rig.speaker->PlayTone(1000 + 100 * i, 0.1);
+  rig.clock.Spend(300'000);
+  ExpectFiftyShortTonesBackToBack(rig.platform.samples, 300'000.0 + 150.0);
+}
+
+// A program that runs 16 ms ahead in bursts, its lead coming and going:
+// the tones sound as soon and as long as with short naps.
+TEST(AheadDevice, BurstsOfRunningAheadLeaveTheTonesAsTheyWere) {
+  AheadRig rig(16'000);
+  for (int i = 0; i < 3000; ++i) rig.clock.Spend(100);  // a program polling in silence
+  const auto from = static_cast<double>(rig.clock.Now()) + 150.0;
+  for (int i = 0; i < 50; ++i) rig.speaker->PlayTone(1000 + 100 * i, 0.1);
+  for (int i = 0; i < 3000; ++i) rig.clock.Spend(100);
+  ExpectFiftyShortTonesBackToBack(rig.platform.samples, from);
 }
 
 TEST(AheadDevice, ANoteSoundsForItsSlices) {
