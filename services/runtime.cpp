@@ -183,20 +183,18 @@ void Runtime::CatchUpWithInput() {
 
 void Runtime::Pace() {
   PaceStep();
-  // Until the platform expects anything, the clock need not call here.
+  // Until the platform expects anything, the clock need not call here; nor
+  // within a burst of the window's pacing.
   const int64_t quiet = platform_.QuietUntilMicros();
   const bool unbounded = quiet == INT64_MIN || quiet == INT64_MAX;
+  const int64_t platformQuiet = unbounded ? quiet : clock_.FromPlatform(quiet);
   // A held controller direction repeats on this clock.
   clock_.SetQuietUntil(
-      std::min(unbounded ? quiet : clock_.FromPlatform(quiet), controller_.NextRepeatMicros()));
+      std::min(std::max(platformQuiet, burstEnd_), controller_.NextRepeatMicros()));
 }
 
 void Runtime::PaceStep() {
   DeliverInput();
-  // A change the program made since the last pacing point happened then.
-  const int64_t changedAt = lastPaceEmulated_;
-  lastPaceEmulated_ = clock_.Now();
-
   int64_t real = platform_.MonotonicMicros();
   int64_t target = clock_.ToPlatform(clock_.Now());
   if (real - target > kMaxLagMicros) {
@@ -204,22 +202,9 @@ void Runtime::PaceStep() {
     target = real;
   }
   const int64_t granularity = platform_.PacingGranularityMicros();
-  const int64_t idleLead = platform_.IdleLeadMicros();
-  if (idleLead > granularity) {
-    if (Idle()) {
-      // Polling that shows and sounds nothing runs in bursts; input ends the
-      // wait at once.
-      if (target - real < idleLead) return;
-      if (platform_.WaitForInputUntil(target)) CatchUpWithInput();
-      return;
-    }
-    // A change made while running ahead is shown when its time comes.
-    const int64_t changeShown = clock_.ToPlatform(changedAt);
-    if (screen_.Dirty() && changeShown - real > granularity) {
-      if (platform_.WaitForInputUntil(changeShown)) CatchUpWithInput();
-      real = platform_.MonotonicMicros();
-      target = clock_.ToPlatform(clock_.Now());
-    }
+  if (platform_.IdleLeadMicros() > granularity) {
+    PaceInBursts(real, target);
+    return;
   }
   const bool sleeping = target - real >= granularity && target > real;
   // At most one picture per display refresh; a picture that changed just
@@ -233,6 +218,45 @@ void Runtime::PaceStep() {
     }
     platform_.WaitUntil(target);
   }
+}
+
+void Runtime::PaceInBursts(int64_t real, int64_t target) {
+  const int64_t granularity = platform_.PacingGranularityMicros();
+  if (Idle()) {
+    // Polling that shows and sounds nothing runs in bursts; input ends the
+    // wait at once.
+    if (target - real < platform_.IdleLeadMicros()) return;
+    if (platform_.WaitForInputUntil(target)) CatchUpWithInput();
+    return;
+  }
+  // What the screen holds now was there from the start of the last step.
+  const bool dirty = screen_.Dirty() && platform_.DisplayVisible();
+  const int64_t drawnAt = clock_.ToPlatform(clock_.SpendFrom());
+  // A change made while running ahead on a still screen is shown when its
+  // time comes.
+  if (dirty && drawnAt - real > granularity) {
+    if (platform_.WaitForInputUntil(drawnAt)) CatchUpWithInput();
+    PresentIfChanged();
+    real = platform_.MonotonicMicros();
+    target = clock_.ToPlatform(clock_.Now());
+  }
+  if (clock_.Now() < burstEnd_) return;
+  if (target <= real) {
+    // Behind real time: pictures at the display's rate, and a burst again
+    // once the program is ahead.
+    if (dirty && real >= lastPresentMicros_ + kPresentIntervalMicros) PresentIfChanged();
+    return;
+  }
+  // The program ran a burst ahead. Its picture is shown now, a burst early,
+  // as the picture before a sleep always was: a key's effect then shows as
+  // soon as the program has drawn it. Then it sleeps until real time catches
+  // up, or a key comes, which is taken at once.
+  if (dirty && (real >= lastPresentMicros_ + kPresentIntervalMicros - granularity / 2 ||
+                target - real > granularity)) {
+    PresentIfChanged();
+  }
+  if (platform_.WaitForInputUntil(target)) DeliverInput();
+  burstEnd_ = clock_.FromPlatform(platform_.MonotonicMicros()) + granularity;
 }
 
 }  // namespace vextron

@@ -70,8 +70,8 @@ class Runtime {
   // Presents the picture now if it changed (the pacer does this by itself).
   void PresentIfChanged();
   // The emulated moment a picture presented now shows: where the program runs
-  // ahead of real time, the one mapped to now, within the time what the
-  // screen holds has been there; else the clock's time.
+  // ahead in bursts, the one mapped to now, within the time what the screen
+  // holds has been there; else the clock's time.
   int64_t ShownMoment();
 
   bool paused() const { return pause_.paused(); }
@@ -86,6 +86,10 @@ class Runtime {
   // Input, pictures and sleeping: everything Pace does but tell the clock
   // when to call again.
   void PaceStep();
+  // Where input ends a wait (the window): emulated time runs a granularity
+  // ahead in one burst, then the program sleeps until real time catches up;
+  // on a still, silent screen up to the idle lead.
+  void PaceInBursts(int64_t real, int64_t target);
   void DeliverInput();
   // Nothing on the screen waits to be shown and nothing sounds.
   bool Idle();
@@ -106,7 +110,7 @@ class Runtime {
   ControllerKeys controller_;
   Frame frame_;
   int64_t lastPresentMicros_ = -1'000'000;
-  int64_t lastPaceEmulated_ = 0;  // the clock at the last pacing point
+  int64_t burstEnd_ = INT64_MIN;  // emulated time the current burst runs to
   uint8_t displayProbe_ = 0;
   uint8_t equipmentByte_ = 0x20;  // an 80 x 25 colour start-up display
 };

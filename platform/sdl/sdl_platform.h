@@ -37,9 +37,11 @@ class X11Wait;
 
 class SdlPlatform final : public Platform {
  public:
-  // The program's thread sleeps in pieces at least this long: a waiting
-  // program wakes rarely, and a key still reaches it within a frame.
-  static constexpr int64_t kPacingGranularityMicros = 4'000;
+  // The program runs this far ahead in one burst, shows its picture and
+  // sleeps until real time catches up: one wake a display refresh.
+  static constexpr int64_t kPacingGranularityMicros = 16'000;
+  // Of that lead the speaker counts on this much, so its delay stays small.
+  static constexpr int64_t kAudioLeadMicros = 4'000;
   // A program waiting on a still, silent screen wakes ten times a second;
   // input wakes it at once.
   static constexpr int64_t kIdleLeadMicros = 100'000;
@@ -97,6 +99,7 @@ class SdlPlatform final : public Platform {
   int64_t MonotonicMicros() override;
   void WaitUntil(int64_t micros) override;
   int64_t PacingGranularityMicros() const override { return kPacingGranularityMicros; }
+  int64_t AudioLeadMicros() const override { return kAudioLeadMicros; }
   int64_t IdleLeadMicros() const override { return kIdleLeadMicros; }
   bool WaitForInputUntil(int64_t micros) override;
   LocalTime LocalClock() override;

@@ -134,18 +134,28 @@ TEST(Pacing, WithNothingToShowOrHearTheRuntimeLooksAtInputOnlyWhenItIsDue) {
 // it counts its sleeps and notes when each picture came.
 class LeadingPlatform : public HeadlessPlatform {
  public:
+  explicit LeadingPlatform(int64_t granularity = 4'000, int64_t audioLead = 4'000)
+      : granularity_(granularity), audioLead_(audioLead) {}
   int64_t IdleLeadMicros() const override { return 100'000; }
-  int64_t PacingGranularityMicros() const override { return 4'000; }
+  int64_t PacingGranularityMicros() const override { return granularity_; }
+  int64_t AudioLeadMicros() const override { return audioLead_; }
   void WaitUntil(int64_t micros) override {
     if (micros > now()) ++sleeps;
     HeadlessPlatform::WaitUntil(micros);
   }
   void Present(const Frame& frame) override {
     presentedAt = now();
+    if (clock != nullptr) shownAhead.push_back(clock->ToPlatform(clock->Now()) - now());
     HeadlessPlatform::Present(frame);
   }
   int sleeps = 0;
   int64_t presentedAt = -1;
+  const MachineClock* clock = nullptr;
+  std::vector<int64_t> shownAhead;  // per picture: how far the program was ahead of it
+
+ private:
+  int64_t granularity_;
+  int64_t audioLead_;
 };
 
 TEST(Pacing, AStillSilentProgramSleepsInLongStepsAndInputWakesItAtOnce) {
@@ -189,6 +199,45 @@ TEST(Pacing, AChangeMadeWhileRunningAheadIsShownAtItsOwnTime) {
   EXPECT_GE(platform.presentedAt, drawnFrom);
   EXPECT_LE(platform.presentedAt, drawnTo);
   EXPECT_NE(platform.lastFrame().pixels[5 * 320 + 5], platform.lastFrame().pixels[5 * 320 + 6]);
+}
+
+TEST(Pacing, ABusyProgramInTheWindowWakesOnceAPictureAndShowsEachBurstsEnd) {
+  LeadingPlatform platform(16'000);
+  Runtime rt(platform);
+  platform.clock = &rt.clock();
+  rt.screen().SetScreenMode(1, 0);
+  rt.Wait(200);
+  rt.speaker().PlayTone(440, 9.1);  // half a second of sound, half of silence
+  platform.TypeAt(600'000, "K");
+  const int sleepsBefore = platform.sleeps;
+  const int picturesBefore = platform.presentCount();
+  const int64_t start = platform.now();
+  const int64_t offset = rt.clock().PlatformOffset();
+  int64_t keyTakenAt = -1;
+  int64_t keyTakenAhead = -1;
+  for (int i = 0; platform.now() - start < 1'000'000; ++i) {
+    rt.graphics().PlotPoint(i % 320, 10, 1 + i % 3);  // a change every millisecond
+    rt.Wait(20);
+    EXPECT_LE(rt.clock().ToPlatform(rt.clock().Now()) - platform.now(), 16'000 + 1'000);
+    if (keyTakenAt < 0 && !rt.keyboard().ReadKey().empty()) {
+      keyTakenAt = platform.now();
+      keyTakenAhead = rt.clock().ToPlatform(rt.clock().Now()) - platform.now();
+    }
+  }
+  // About 63 bursts of 16 ms, each ending in its picture, not 250 naps.
+  EXPECT_LE(platform.sleeps - sleepsBefore, 66);
+  EXPECT_GE(platform.presentCount() - picturesBefore, 60);
+  // Each picture shows its burst's end, never more than a burst early and
+  // never behind.
+  for (size_t k = 1; k < platform.shownAhead.size(); ++k) {
+    EXPECT_GE(platform.shownAhead[k], 0) << "picture " << k;
+    EXPECT_LE(platform.shownAhead[k], 16'000 + 1'000) << "picture " << k;
+  }
+  // The key ends the sleep it came in and is taken at once, at most a burst
+  // ahead; the pace is kept.
+  EXPECT_EQ(keyTakenAt, 600'000);
+  EXPECT_LE(keyTakenAhead, 16'000 + 1'000);
+  EXPECT_EQ(rt.clock().PlatformOffset(), offset);
 }
 
 TEST(Pacing, AStillScreenIsNotPresentedAgain) {
