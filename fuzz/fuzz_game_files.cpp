@@ -7,7 +7,7 @@
 // report with one of the defined messages, or hands back to the front end;
 // its numbers stay 16-bit, it never writes the sprite or the
 // settings file, leaves nothing beside the files, and a score file it wrote
-// is whole and reads back as the records it saved.
+// is whole and reads back as the records of its last finished save.
 #include <set>
 
 #include "datafiles/score_file.h"
@@ -74,6 +74,21 @@ void CheckState(const GameState& s) {
   if (s.level < 1 || s.level > 6) std::abort();
 }
 
+// Element 0 is no slot or level of the file (a hostile slot 0 may touch it).
+bool SameRecords(const ScoreRecords& read, const ScoreRecords& saved) {
+  for (int slot = 1; slot <= 9; ++slot) {
+    if (read.slotName[slot] != saved.slotName[slot]) return false;
+    for (int level = 1; level <= 6; ++level) {
+      if (read.slotBest[slot][level] != saved.slotBest[slot][level]) return false;
+    }
+  }
+  for (int level = 1; level <= 6; ++level) {
+    if (read.levelHighName[level] != saved.levelHighName[level]) return false;
+    if (read.levelHighScore[level] != saved.levelHighScore[level]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -93,10 +108,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Runtime& rt = *session.runtime;
   Game game(rt);
-  const ProgramOutcome outcome = RunProgram(rt, "VTR", [&game](Runtime&) {
+  // The records as the last stage began. A save is the only change to them,
+  // and one cut short (the window closed during it) leaves the file it would
+  // have replaced: that file then holds these, not the records at the end.
+  ScoreRecords atStageStart;
+  const ProgramOutcome outcome = RunProgram(rt, "VTR", [&game, &atStageStart](Runtime&) {
     // Run() stage by stage, to look at the state between the stages.
     game.ProgramEntry();
     for (Stage next = game.LoadGame();;) {
+      atStageStart = game.state().scores;
       next = game.Dispatch(next);
       CheckState(game.state());
     }
@@ -121,18 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MachineClock clock;
     FileTable files(clock);
     const ScoreRecords read = LoadScoreFile(files, mode);  // a throw stops the run
-    const ScoreRecords& saved = game.state().scores;
-    // Element 0 is no slot or level of the file (a hostile slot 0 may touch it).
-    for (int slot = 1; slot <= 9; ++slot) {
-      if (read.slotName[slot] != saved.slotName[slot]) std::abort();
-      for (int level = 1; level <= 6; ++level) {
-        if (read.slotBest[slot][level] != saved.slotBest[slot][level]) std::abort();
-      }
-    }
-    for (int level = 1; level <= 6; ++level) {
-      if (read.levelHighName[level] != saved.levelHighName[level]) std::abort();
-      if (read.levelHighScore[level] != saved.levelHighScore[level]) std::abort();
-    }
+    if (!SameRecords(read, game.state().scores) && !SameRecords(read, atStageStart)) std::abort();
   }
   return 0;
 }
