@@ -7,7 +7,8 @@
 // the title at once, as after a key in the demonstration's first pass. The
 // front end either runs on until the window closes, ends through the error
 // report with one of the defined messages, or hands over to the game; it
-// changes no file but the hand-over file, and that one the game reads as it is.
+// changes no file but the hand-over file, and that one the game reads as it is
+// (written also when the window closed in the hand-over, after the write).
 #include <set>
 
 #include "datafiles/score_file.h"
@@ -94,8 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::vector<std::string> now = fuzzing::DirectoryNames();
   const bool handedOver = !outcome.chainPath.empty();
-  if (handedOver) {
-    if (outcome.chainPath != "bin/VTR") std::abort();
+  if (handedOver && outcome.chainPath != "bin/VTR") std::abort();
+  if (handedOver || std::filesystem::exists(kSettingsFileName)) {
     MachineClock clock;
     FileTable files(clock);
     ReadSettingsFile(files);  // a throw stops the run: the game could not start
