@@ -123,7 +123,7 @@ void Runtime::PresentIfChanged() {
 
 int64_t Runtime::ShownMoment() {
   const int64_t now = clock_.Now();
-  if (platform_.IdleLeadMicros() <= platform_.PacingGranularityMicros()) return now;
+  if (!PacesInBursts()) return now;
   // What the screen holds has been there since the last step began.
   const int64_t shown = clock_.FromPlatform(platform_.MonotonicMicros());
   return std::clamp(shown, std::min(clock_.SpendFrom(), now), now);
@@ -202,7 +202,7 @@ void Runtime::PaceStep() {
     target = real;
   }
   const int64_t granularity = platform_.PacingGranularityMicros();
-  if (platform_.IdleLeadMicros() > granularity) {
+  if (PacesInBursts()) {
     PaceInBursts(real, target);
     return;
   }
@@ -218,6 +218,10 @@ void Runtime::PaceStep() {
     }
     platform_.WaitUntil(target);
   }
+}
+
+bool Runtime::PacesInBursts() {
+  return platform_.IdleLeadMicros() > platform_.PacingGranularityMicros();
 }
 
 void Runtime::PaceInBursts(int64_t real, int64_t target) {

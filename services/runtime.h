@@ -90,6 +90,8 @@ class Runtime {
   // ahead in one burst, then the program sleeps until real time catches up;
   // on a still, silent screen up to the idle lead.
   void PaceInBursts(int64_t real, int64_t target);
+  // Whether the platform lets the program run ahead (the window), so PaceInBursts paces.
+  bool PacesInBursts();
   void DeliverInput();
   // Nothing on the screen waits to be shown and nothing sounds.
   bool Idle();
