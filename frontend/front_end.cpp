@@ -34,8 +34,10 @@ void FrontEnd::Banner() {
 
 std::string FrontEnd::AwaitKey() {
   for (;;) {
+    const int64_t pollStart = rt_.clock().Now();
     std::string key = rt_.keyboard().ReadKey();
     if (!key.empty()) return key;
+    rt_.keyboard().RepeatEmptyPoll(pollStart, INT64_MAX);
   }
 }
 

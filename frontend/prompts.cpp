@@ -101,6 +101,7 @@ void FrontEnd::AwaitAnswer(Question q, int row, int column) {
   s_.questionResult = 0;
   for (int poll = 1; poll <= kLastPoll; ++poll) {
     if (poll == kTimeOutPoll) s_.timeOut = 1;
+    const int64_t pollStart = rt_.clock().Now();
     const std::string key = rt_.keyboard().ReadKey();
     screen.LocateText(row, column);
     screen.PrintText({key}, PrintEnd::Stay);  // the echo; every key is shown where it was typed
@@ -109,6 +110,10 @@ void FrontEnd::AwaitAnswer(Question q, int row, int column) {
     } else if (!key.empty() && key[0] == '\r') {
       Print(row, column, EnterEffect(q));
       poll = kTimeOutPoll;
+    } else if (key.empty()) {
+      // The polls up to the time-out's are all alike.
+      const int upTo = poll < kTimeOutPoll ? kTimeOutPoll - 1 : kLastPoll;
+      poll += static_cast<int>(rt_.keyboard().RepeatEmptyPoll(pollStart, upTo - poll));
     }
   }
   if (remembered) s_.memory(q).answered = 1;

@@ -215,6 +215,14 @@ std::string Keyboard::ReadKey() {
   return PopKey();
 }
 
+int64_t Keyboard::RepeatEmptyPoll(int64_t pollStart, int64_t most) {
+  if (!buffer_.empty() || lastReadMicros_ < pollStart) return 0;
+  const int64_t pollMicros = clock_.Now() - pollStart;
+  const int64_t passed = clock_.SpendQuietly(pollMicros, most);
+  lastReadMicros_ += passed * pollMicros;
+  return passed;
+}
+
 void Keyboard::SetKeyLine(bool shown) {
   screen_.SetKeyLineShown(shown);
   clock_.Spend(costs::kSetKeyLine);

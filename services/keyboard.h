@@ -41,6 +41,12 @@ class Keyboard {
   // "" when no key is waiting; one character, or character 0 and a scan code.
   std::string ReadKey();
 
+  // For polling loops: the poll that began at emulated `pollStart` read the
+  // buffer, found no key and changed nothing but the time. Of the same polls
+  // that follow it, those that would all find nothing, since no input can
+  // arrive before they end, pass at once: at most `most`. Returns how many.
+  int64_t RepeatEmptyPoll(int64_t pollStart, int64_t most);
+
   void TrapKey(int key, std::function<void()> handler);
   // On runs a pending handler before it returns (and again while presses
   // arrive during it); handlers never run at any other time.

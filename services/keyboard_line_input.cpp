@@ -160,10 +160,12 @@ std::string Keyboard::CollectLine() {
   size_t at = 0;
   field.ShowCursor(text, at);
   for (;;) {
+    const int64_t pollStart = clock_.Now();
     const std::string key = PopKey();
     if (key.empty()) {
       // Waiting spends time, so the pacer delivers keys and shows the picture.
       clock_.Spend(costs::kReadLinePoll);
+      RepeatEmptyPoll(pollStart, INT64_MAX);
       continue;
     }
     field.HideCursor(text, at);

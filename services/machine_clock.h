@@ -30,6 +30,11 @@ class MachineClock {
     if (until > Now()) Spend(until - Now());
   }
 
+  // For polling loops: spends `micros` up to `most` times over at once, as
+  // many times as would run neither a tick listener nor the pacer. Returns
+  // how many times it spent.
+  int64_t SpendQuietly(int64_t micros, int64_t most);
+
   // Runs the pacer without spending time: input that arrived up to now is
   // delivered before the caller goes on.
   void TakeInput() {
@@ -59,9 +64,14 @@ class MachineClock {
   int64_t FromPlatform(int64_t platformMicros) const { return platformMicros - PlatformOffset(); }
 
  private:
+  // The first whole microsecond of tick `tick`.
+  static int64_t TickStart(int64_t tick);
+
   std::atomic<int64_t> now_{0};
   std::atomic<int64_t> offset_{0};
   int64_t ticks_ = 0;
+  // The first emulated moment of the next tick.
+  int64_t nextTickAt_ = TickStart(1);
   int64_t spendFrom_ = 0;
   int64_t quietUntil_ = INT64_MIN;
   std::function<void()> pacer_;

@@ -2,6 +2,8 @@
 // headless platform.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -238,6 +240,87 @@ TEST(Pacing, ABusyProgramInTheWindowWakesOnceAPictureAndShowsEachBurstsEnd) {
   EXPECT_EQ(keyTakenAt, 600'000);
   EXPECT_LE(keyTakenAhead, 16'000 + 1'000);
   EXPECT_EQ(rt.clock().PlatformOffset(), offset);
+}
+
+// A question's polling loop: read the buffer, echo what came, until the
+// window closes. With `batched`, the empty polls that follow pass at once.
+struct PollingSeen {
+  std::vector<std::vector<int64_t>> keys;  // per key: poll, emulated time, ticks, last read
+  std::vector<int64_t> tickTimes;
+  int64_t closedAt = -1;
+  int64_t loops = 0;
+};
+
+PollingSeen PollUntilClosed(HeadlessPlatform& platform, bool batched) {
+  platform.TypeAt(10'000, "AB");
+  platform.TypeAt(250'333, "C");
+  platform.TypeAt(1'700'001, "D");
+  platform.QuitAt(2'000'000);
+  Runtime rt(platform);
+  PollingSeen seen;
+  rt.clock().AddTickListener([&] { seen.tickTimes.push_back(rt.clock().Now()); });
+  rt.screen().SetScreenMode(1, 0);
+  try {
+    for (int64_t poll = 1;; ++poll, ++seen.loops) {
+      const int64_t pollStart = rt.clock().Now();
+      const std::string key = rt.keyboard().ReadKey();
+      rt.screen().LocateText(5, 5);
+      rt.screen().PrintText({key}, PrintEnd::Stay);
+      if (!key.empty()) {
+        seen.keys.push_back({poll, rt.clock().Now(), rt.clock().Ticks(),
+                             rt.keyboard().LastReadMicros()});
+      } else if (batched) {
+        poll += rt.keyboard().RepeatEmptyPoll(pollStart, INT64_MAX);
+      }
+    }
+  } catch (const ProgramExit&) {
+    seen.closedAt = rt.clock().Now();
+  }
+  return seen;
+}
+
+TEST(Pacing, EmptyPollsPassAtOnceYetEveryKeyComesAtTheSamePollAndMoment) {
+  // Hidden and silent, as the fuzz targets run, nothing is due between the
+  // scripted moments: the polls pass in steps of a tick. The window's pacing
+  // sees the same either way.
+  PollCountingPlatform hidden(false);
+  PollCountingPlatform hiddenBatched(false);
+  hidden.SetAudioAvailable(false);
+  hiddenBatched.SetAudioAvailable(false);
+  LeadingPlatform window(16'000);
+  LeadingPlatform windowBatched(16'000);
+  struct Case {
+    HeadlessPlatform* plain;
+    HeadlessPlatform* batched;
+    int64_t fewerLoops;
+  };
+  for (const Case& c : {Case{&hidden, &hiddenBatched, 20}, Case{&window, &windowBatched, 1}}) {
+    HeadlessPlatform* plain = c.plain;
+    HeadlessPlatform* batched = c.batched;
+    const PollingSeen reference = PollUntilClosed(*plain, false);
+    const PollingSeen seen = PollUntilClosed(*batched, true);
+    ASSERT_EQ(reference.keys.size(), 4u);
+    EXPECT_EQ(seen.keys, reference.keys);
+    EXPECT_EQ(seen.tickTimes, reference.tickTimes);
+    EXPECT_EQ(seen.closedAt, reference.closedAt);
+    EXPECT_EQ(batched->presentCount(), plain->presentCount());
+    // Thousands of polls of a few hundred microseconds each, in far fewer steps.
+    EXPECT_GT(reference.loops, 2'000);
+    EXPECT_LE(seen.loops * c.fewerLoops, reference.loops);
+  }
+}
+
+TEST(Pacing, TicksFollowEmulatedTimeAtEveryStep) {
+  MachineClock clock;
+  int64_t listened = 0;
+  clock.AddTickListener([&] { ++listened; });
+  for (int64_t step = 1; clock.Now() < 20'000'000; step = step * 7 % 100'003 + 1) {
+    clock.Spend(step);
+    const auto expected =
+        static_cast<int64_t>(std::floor(static_cast<double>(clock.Now()) / kTickMicros));
+    ASSERT_EQ(clock.Ticks(), expected) << "at " << clock.Now();
+    ASSERT_EQ(listened, expected);
+  }
 }
 
 TEST(Pacing, AStillScreenIsNotPresentedAgain) {
