@@ -124,12 +124,34 @@ bool SdlDisplay::OpenGpuRenderer(bool keepSoftwareGl) {
 void SdlDisplay::OpenSurface() {
   // Otherwise SDL backs the surface with a renderer of its own, GL if it can.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
-  SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+  shared_ = X11SharedImage::ForWindow(window_.get());
+  SDL_Surface* surface = WindowSurface();
+  if (surface == nullptr && shared_) {
+    shared_.reset();
+    surface = WindowSurface();
+  }
   if (surface == nullptr) throw std::runtime_error(std::string("no renderer: ") + SDL_GetError());
   rendererName_ = "surface";
   vsync_ = false;
   SDL_FillRect(surface, nullptr, 0);
-  SDL_UpdateWindowSurface(window_.get());
+  SendWindowSurface(nullptr, 0);
+}
+
+SDL_Surface* SdlDisplay::WindowSurface() {
+  if (!shared_) return SDL_GetWindowSurface(window_.get());
+  int width = 0, height = 0;
+  SDL_GetWindowSizeInPixels(window_.get(), &width, &height);
+  return shared_->Surface(width, height);
+}
+
+void SdlDisplay::SendWindowSurface(const SDL_Rect* rects, int count) {
+  if (shared_) {
+    shared_->Send(rects, count);
+  } else if (count > 0) {
+    SDL_UpdateWindowSurfaceRects(window_.get(), rects, count);
+  } else {
+    SDL_UpdateWindowSurface(window_.get());
+  }
 }
 
 void SdlDisplay::Show(const Frame& frame, bool repaint) {
@@ -235,7 +257,7 @@ SDL_Surface* SdlDisplay::DrawingSurface(SDL_Surface* window, bool& fresh) {
 }
 
 void SdlDisplay::ShowOnSurface(const Frame& frame, CanvasSize canvas, bool repaint) {
-  SDL_Surface* window = SDL_GetWindowSurface(window_.get());
+  SDL_Surface* window = WindowSurface();
   if (window == nullptr) return;
   bool fresh = false;
   SDL_Surface* target = DrawingSurface(window, fresh);
@@ -272,7 +294,7 @@ void SdlDisplay::ShowOnSurface(const Frame& frame, CanvasSize canvas, bool repai
 
   if (fresh || repaint) {
     if (target != window) SDL_BlitSurface(target, nullptr, window, nullptr);
-    SDL_UpdateWindowSurface(window_.get());
+    SendWindowSurface(nullptr, 0);
     return;
   }
   if (changed->empty()) return;
@@ -282,7 +304,7 @@ void SdlDisplay::ShowOnSurface(const Frame& frame, CanvasSize canvas, bool repai
   if (target != window) {
     for (SDL_Rect rect : rects_) SDL_BlitSurface(target, &rect, window, &rect);
   }
-  SDL_UpdateWindowSurfaceRects(window_.get(), rects_.data(), static_cast<int>(rects_.size()));
+  SendWindowSurface(rects_.data(), static_cast<int>(rects_.size()));
 }
 
 bool SdlDisplay::Fullscreen() const {

@@ -13,6 +13,7 @@
 #include "platform/sdl/canvas_scaler.h"
 #include "platform/sdl/display_geometry.h"
 #include "platform/sdl/renderer_choice.h"
+#include "platform/sdl/x11_shared_image.h"
 #include "services/host_options.h"
 #include "services/platform.h"
 
@@ -74,8 +75,15 @@ class SdlDisplay {
   // The surface path.
   void ShowOnSurface(const Frame& frame, CanvasSize canvas, bool repaint);
   SDL_Surface* DrawingSurface(SDL_Surface* window, bool& fresh);
+  // The window's picture: our shared image on X11, else SDL's window surface.
+  SDL_Surface* WindowSurface();
+  // Shows these rectangles of WindowSurface() (all of it for none).
+  void SendWindowSurface(const SDL_Rect* rects, int count);
 
   std::unique_ptr<SDL_Window, WindowDeleter> window_;
+  // Declared after the window, so it goes first: its last requests still
+  // name the window.
+  std::unique_ptr<X11SharedImage> shared_;
   bool fullscreenAtStart_ = false;
   bool scanlines_ = false;
   int windowedW_ = 0, windowedH_ = 0;
@@ -94,7 +102,7 @@ class SdlDisplay {
   std::vector<uint32_t> canvasPixels_;  // the frame in its border, on the CPU
   std::vector<ColumnSpan> canvasChanges_;  // per canvas row: what the last update wrote
   CanvasScaler scaler_;
-  SDL_Surface* surface_ = nullptr;  // the window's, as last drawn on (SDL owns it)
+  SDL_Surface* surface_ = nullptr;  // the window's, as last drawn on (not ours to free)
   int surfaceW_ = 0, surfaceH_ = 0;
   DisplayRect drawnDest_;  // where the canvas was last scaled to
   // Drawn on instead when the window's surface is not 32-bit RGB, then blitted.

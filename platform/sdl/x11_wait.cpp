@@ -1,12 +1,13 @@
 #include "platform/sdl/x11_wait.h"
 
 #include <SDL_syswm.h>
-#include <dlfcn.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <cstdint>
+
+#include "platform/sdl/x11_symbols.h"
 
 namespace vextron {
 namespace {
@@ -24,13 +25,12 @@ std::unique_ptr<X11Wait> X11Wait::ForWindow(SDL_Window* window) {
       info.subsystem != SDL_SYSWM_X11 || info.info.x11.display == nullptr) {
     return nullptr;
   }
-  // Xlib is loaded already, by SDL; only its queue count is wanted from it.
-  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-  if (xlib == nullptr) return nullptr;
-  const auto eventsQueued = reinterpret_cast<EventsQueued>(dlsym(xlib, "XEventsQueued"));
-  dlclose(xlib);  // still loaded: SDL holds it
+  // Only Xlib's queue count is wanted from it.
+  EventsQueued eventsQueued = nullptr;
   const int connectionFd = ConnectionNumber(info.info.x11.display);
-  if (eventsQueued == nullptr || connectionFd < 0) return nullptr;
+  if (!LoadSymbol("libX11.so.6", "XEventsQueued", eventsQueued) || connectionFd < 0) {
+    return nullptr;
+  }
   const int wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (wakeFd < 0) return nullptr;
   std::unique_ptr<X11Wait> wait(new X11Wait);
