@@ -5,6 +5,16 @@
 #include <cstring>
 
 namespace vextron {
+namespace {
+
+// Output columns a rectangle may take on beyond its own or the next row's
+// to have that row: more rectangles cost more requests to the X server,
+// larger ones more pixels copied.
+constexpr int kRectSlack = 24;
+// Past this many, every further row joins the last rectangle.
+constexpr size_t kMostRects = 64;
+
+}  // namespace
 
 std::vector<ScaleTap> ScaleTaps(int sourceLength, int prescale, int destLength) {
   std::vector<ScaleTap> taps(static_cast<size_t>(std::max(destLength, 0)));
@@ -91,12 +101,19 @@ void CanvasScaler::ScaleAcross(const uint32_t* source, uint32_t* wide, Range out
 void CanvasScaler::AddToRects(int y, Range columns) {
   if (!rects_.empty()) {
     DisplayRect& last = rects_.back();
-    // A row below the last rectangle whose columns meet it grows it.
-    if (last.y + last.h == y && columns.first <= last.x + last.w && columns.last + 1 >= last.x) {
-      const int right = std::max(last.x + last.w, columns.last + 1);
-      last.x = std::min(last.x, columns.first);
-      last.w = right - last.x;
-      ++last.h;
+    const int left = std::min(last.x, columns.first);
+    const int right = std::max(last.x + last.w, columns.last + 1);
+    const int width = columns.last - columns.first + 1;
+    // A row right below the last rectangle grows it where neither gains
+    // many columns by that: a shot's thin trail under a sprite, or a
+    // sprite further down, gets a rectangle of its own rather than a box
+    // around both, which would be written and sent whole.
+    const bool below = last.y + last.h == y;
+    if ((below && right - left - std::min(last.w, width) <= kRectSlack) ||
+        rects_.size() >= kMostRects) {
+      last.x = left;
+      last.w = right - left;
+      last.h = y + 1 - last.y;
       return;
     }
   }
