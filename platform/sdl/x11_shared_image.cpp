@@ -106,7 +106,8 @@ std::unique_ptr<X11SharedImage> X11SharedImage::ForWindow(SDL_Window* window) {
   XWindowAttributes attributes;
   if (!x.shmQueryExtension(display) ||
       x.getWindowAttributes(display, info.info.x11.window, &attributes) == 0 ||
-      attributes.visual == nullptr || attributes.visual->red_mask != 0xFF0000 ||
+      attributes.visual == nullptr || attributes.depth != 24 ||
+      attributes.visual->red_mask != 0xFF0000 ||
       attributes.visual->green_mask != 0x00FF00 || attributes.visual->blue_mask != 0x0000FF) {
     return nullptr;
   }

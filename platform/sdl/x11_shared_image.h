@@ -15,8 +15,9 @@ namespace vextron {
 
 class X11SharedImage {
  public:
-  // Null unless the window is on a local X server with shared memory whose
-  // visual is 32-bit 0x00RRGGBB (then the server copies without converting).
+  // Null unless the window is on a local X server with shared memory and
+  // its visual is 24-bit 0x00RRGGBB in 32-bit pixels, which the server
+  // copies without converting (a 32-bit visual would take our zero alpha).
   static std::unique_ptr<X11SharedImage> ForWindow(SDL_Window* window);
   ~X11SharedImage();
   X11SharedImage(const X11SharedImage&) = delete;
