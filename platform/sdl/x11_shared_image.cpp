@@ -1,6 +1,5 @@
 #include "platform/sdl/x11_shared_image.h"
 
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -82,13 +81,9 @@ constexpr int kReadLookMillis = 100;
 }  // namespace
 
 std::unique_ptr<X11SharedImage> X11SharedImage::ForWindow(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
-      info.subsystem != SDL_SYSWM_X11 || info.info.x11.display == nullptr) {
-    return nullptr;
-  }
-  Display* sdlDisplay = info.info.x11.display;
+  const std::optional<X11Window> x11 = X11WindowOf(window);
+  if (!x11) return nullptr;
+  Display* sdlDisplay = static_cast<Display*>(x11->display);
   if (!IsLocal(DisplayString(sdlDisplay))) return nullptr;
   static Library library;
   static const bool loaded = library.Load();
@@ -102,10 +97,10 @@ std::unique_ptr<X11SharedImage> X11SharedImage::ForWindow(SDL_Window* window) {
   std::unique_ptr<X11SharedImage> image(new X11SharedImage);
   image->x_ = &x;
   image->display_ = display;
-  image->window_ = info.info.x11.window;
+  image->window_ = x11->window;
   XWindowAttributes attributes;
   if (!x.shmQueryExtension(display) ||
-      x.getWindowAttributes(display, info.info.x11.window, &attributes) == 0 ||
+      x.getWindowAttributes(display, x11->window, &attributes) == 0 ||
       attributes.visual == nullptr || attributes.depth != 24 ||
       attributes.visual->red_mask != 0xFF0000 ||
       attributes.visual->green_mask != 0x00FF00 || attributes.visual->blue_mask != 0x0000FF) {
@@ -114,7 +109,7 @@ std::unique_ptr<X11SharedImage> X11SharedImage::ForWindow(SDL_Window* window) {
   image->visual_ = attributes.visual;
   image->depth_ = attributes.depth;
   image->completionType_ = x.shmGetEventBase(display) + ShmCompletion;
-  image->gc_ = x.createGc(display, info.info.x11.window, 0, nullptr);
+  image->gc_ = x.createGc(display, x11->window, 0, nullptr);
   if (image->gc_ == nullptr) return nullptr;
   // One small picture tries what every later one needs.
   if (!image->Make(1, 1)) return nullptr;

@@ -1,6 +1,6 @@
 #include "platform/sdl/x11_wait.h"
 
-#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -19,22 +19,19 @@ constexpr int kQueuedAfterReading = 1;
 }  // namespace
 
 std::unique_ptr<X11Wait> X11Wait::ForWindow(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
-      info.subsystem != SDL_SYSWM_X11 || info.info.x11.display == nullptr) {
-    return nullptr;
-  }
+  const std::optional<X11Window> x11 = X11WindowOf(window);
+  if (!x11) return nullptr;
+  Display* display = static_cast<Display*>(x11->display);
   // Only Xlib's queue count is wanted from it.
   EventsQueued eventsQueued = nullptr;
-  const int connectionFd = ConnectionNumber(info.info.x11.display);
+  const int connectionFd = ConnectionNumber(display);
   if (!LoadSymbol("libX11.so.6", "XEventsQueued", eventsQueued) || connectionFd < 0) {
     return nullptr;
   }
   const int wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (wakeFd < 0) return nullptr;
   std::unique_ptr<X11Wait> wait(new X11Wait);
-  wait->display_ = info.info.x11.display;
+  wait->display_ = display;
   wait->connectionFd_ = connectionFd;
   wait->wakeFd_ = wakeFd;
   wait->eventsQueued_ = eventsQueued;
