@@ -56,6 +56,10 @@ struct Frame {
   std::vector<uint32_t> pixels;   // 0x00RRGGBB, row by row, width * height
   uint32_t border = 0;            // colour around the picture (and of the uncovered strip)
   int shiftPixels = 0;            // picture offset to the right, in frame pixels (negative: left)
+  // One entry a row, nonzero where the pixels may differ from the picture
+  // presented before this one; empty: any row may. Lets the platform copy
+  // and redraw only what moved.
+  std::vector<uint8_t> changedRows;
 };
 
 struct JoystickSample {

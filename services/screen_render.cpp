@@ -51,10 +51,19 @@ void Screen::RenderFrame(Frame& frame) {
     frame.width = kScreenWidth;
     frame.height = kScreenHeight;
     frame.pixels.resize(pixels_.size());
-    for (size_t at = 0; at < pixels_.size(); at += kScreenWidth) {
+    if (whole) {
+      frame.changedRows.clear();
+    } else {
+      frame.changedRows.assign(kScreenHeight, 0);
+    }
+    for (int y = 0; y < kScreenHeight; ++y) {
+      const size_t at = static_cast<size_t>(y) * kScreenWidth;
       const auto row = pixels_.begin() + static_cast<ptrdiff_t>(at);
       const auto kept = rendered_.begin() + static_cast<ptrdiff_t>(at);
-      if (!whole && std::equal(row, row + kScreenWidth, kept)) continue;
+      if (!whole) {
+        if (std::equal(row, row + kScreenWidth, kept)) continue;
+        frame.changedRows[static_cast<size_t>(y)] = 1;
+      }
       std::copy(row, row + kScreenWidth, kept);
       for (size_t i = at; i < at + kScreenWidth; ++i) frame.pixels[i] = lookup[pixels_[i] & 3];
     }
@@ -63,6 +72,7 @@ void Screen::RenderFrame(Frame& frame) {
     frame.border = background;
   } else {
     renderedInto_ = nullptr;
+    frame.changedRows.clear();
     const bool grey = state_.colorSwitch == 0;
     const int columns = state_.textWidth;
     frame.width = columns * 8;

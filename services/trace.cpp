@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <vector>
 
 namespace vextron {
 namespace {
@@ -24,15 +26,19 @@ uint64_t Mix(uint64_t h) {
   return h ^ (h >> 33);
 }
 
-}  // namespace
+// Rows as the checksum sees them: the frame's own, or the pixels as one row
+// where they do not fill its rows.
+size_t RowLength(const Frame& frame) {
+  const size_t width = static_cast<size_t>(std::max(frame.width, 0));
+  const size_t height = static_cast<size_t>(std::max(frame.height, 0));
+  return width > 0 && width * height == frame.pixels.size() ? width : frame.pixels.size();
+}
 
-uint64_t PictureChecksum(const Frame& frame) {
+uint64_t RowChecksum(const uint32_t* p, size_t n, size_t row) {
   // Two pixels a word and four independent lanes, so the multiplies do not
   // wait on each other: a traced picture costs a few microseconds.
   constexpr uint64_t kPrime = 0x100000001b3ULL;
-  uint64_t a = 1, b = 2, c = 3, d = 4;
-  const uint32_t* p = frame.pixels.data();
-  const size_t n = frame.pixels.size();
+  uint64_t a = 1 + row, b = 2, c = 3, d = 4;
   auto word = [p](size_t i) { return static_cast<uint64_t>(p[i]) << 32 | p[i + 1]; };
   size_t i = 0;
   for (; i + 8 <= n; i += 8) {
@@ -42,10 +48,35 @@ uint64_t PictureChecksum(const Frame& frame) {
     d = (d ^ word(i + 6)) * kPrime;
   }
   for (; i < n; ++i) a = (a ^ p[i]) * kPrime;
-  uint64_t h = Mix(a) ^ Mix(b + 1) ^ Mix(c + 2) ^ Mix(d + 3);
+  return Mix(a) ^ Mix(b + 1) ^ Mix(c + 2) ^ Mix(d + 3);
+}
+
+// The checksum of each row into `rows`; with `only`, of the rows it marks
+// (the others are kept).
+void RowChecksums(const Frame& frame, std::vector<uint64_t>& rows,
+                  const std::vector<uint8_t>* only = nullptr) {
+  const size_t length = RowLength(frame);
+  rows.resize(length == 0 ? 0 : frame.pixels.size() / length);
+  for (size_t y = 0; y < rows.size(); ++y) {
+    if (only != nullptr && (*only)[y] == 0) continue;
+    rows[y] = RowChecksum(frame.pixels.data() + y * length, length, y);
+  }
+}
+
+uint64_t Combine(const Frame& frame, const std::vector<uint64_t>& rows) {
+  uint64_t h = 0;
+  for (uint64_t row : rows) h = (h ^ row) * 0x9E3779B97F4A7C15ULL;
   h = Mix(h ^ (static_cast<uint64_t>(frame.width) << 48) ^
           (static_cast<uint64_t>(frame.height) << 32) ^ frame.border);
   return Mix(h ^ static_cast<uint64_t>(static_cast<int64_t>(frame.shiftPixels)));
+}
+
+}  // namespace
+
+uint64_t PictureChecksum(const Frame& frame) {
+  std::vector<uint64_t> rows;
+  RowChecksums(frame, rows);
+  return Combine(frame, rows);
 }
 
 const char* KeyName(Key key) {
@@ -109,8 +140,15 @@ TraceLog::TraceLog(const std::string& path) {
 void TraceLog::Picture(int64_t emulatedMicros, const Frame& frame) {
   if (!file_) return;
   const long long wall = SteadyMicros() - kProcessStart;
-  const unsigned long long checksum = PictureChecksum(frame);
   std::lock_guard lock(mutex_);
+  // Only the rows that changed since the picture traced before are read again.
+  const bool rowsKnown = frame.changedRows.size() == rowChecksums_.size() &&
+                         frame.width == checkedWidth_ && frame.height == checkedHeight_ &&
+                         RowLength(frame) == static_cast<size_t>(std::max(frame.width, 0));
+  RowChecksums(frame, rowChecksums_, rowsKnown ? &frame.changedRows : nullptr);
+  checkedWidth_ = frame.width;
+  checkedHeight_ = frame.height;
+  const unsigned long long checksum = Combine(frame, rowChecksums_);
   std::fprintf(file_.get(), "picture %lld %lld %016llx\n", wall,
                static_cast<long long>(emulatedMicros), checksum);
 }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "services/platform.h"
 
@@ -37,6 +38,8 @@ class TraceLog {
 
   bool on() const { return file_ != nullptr; }
 
+  // The frame's changedRows, where given, are taken against the picture
+  // traced before.
   void Picture(int64_t emulatedMicros, const Frame& frame);
   void Input(int64_t emulatedMicros, const InputEvent& event);
 
@@ -46,6 +49,10 @@ class TraceLog {
   };
   std::mutex mutex_;
   std::unique_ptr<std::FILE, Closer> file_;
+  // The rows of the picture traced last.
+  std::vector<uint64_t> rowChecksums_;
+  int checkedWidth_ = -1;
+  int checkedHeight_ = -1;
 };
 
 // The process's log, opened on first use from VEXTRON_TRACE.

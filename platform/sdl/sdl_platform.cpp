@@ -321,13 +321,10 @@ void SdlPlatform::HandleKeyDown(const SDL_Event& event) {
 }
 
 void SdlPlatform::DrawIfNeeded() {
-  {
-    std::lock_guard lock(frameMutex_);
-    if (framePending_) {
-      std::swap(pending_, shown_);  // the old buffer is reused by the next Present
-      framePending_ = false;
-      frameArrived_ = true;
-    }
+  if (mailbox_.Take(shown_)) {
+    // After a picture that was never drawn, which rows changed is not known.
+    if (frameArrived_) shown_.changedRows.clear();
+    frameArrived_ = true;
   }
   if (!(frameArrived_ || needsRedraw_) || !visible_ || shown_.pixels.empty()) return;
   display_->Show(shown_, needsRedraw_);
@@ -507,18 +504,7 @@ void SdlPlatform::ShowPaused(bool paused) {
 }
 
 void SdlPlatform::Present(const Frame& frame) {
-  bool wake = false;
-  {
-    std::lock_guard lock(frameMutex_);
-    pending_.width = frame.width;
-    pending_.height = frame.height;
-    pending_.pixels.assign(frame.pixels.begin(), frame.pixels.end());
-    pending_.border = frame.border;
-    pending_.shiftPixels = frame.shiftPixels;
-    wake = !framePending_;
-    framePending_ = true;
-  }
-  if (wake) Wake();
+  if (mailbox_.Put(frame)) Wake();
 }
 
 bool SdlPlatform::StartAudio(AudioSource* source) { return audio_->Start(source); }

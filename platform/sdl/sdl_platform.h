@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sdl/picture_mailbox.h"
 #include "platform/sdl/termination.h"
 #include "services/host_options.h"
 #include "services/platform.h"
@@ -171,9 +172,7 @@ class SdlPlatform final : public Platform {
   bool quitRequested_ = false;
   uint64_t joystickMoves_ = 0;  // joystick events seen, for WaitForInputUntil
 
-  std::mutex frameMutex_;
-  Frame pending_;  // handed over by Present, not yet taken by the main thread
-  bool framePending_ = false;
+  PictureMailbox mailbox_;  // from Present to the main thread
 
   Frame shown_;  // main thread: the picture in the window
   bool frameArrived_ = false;

@@ -77,8 +77,10 @@ TEST_F(RenderTest, RenderingAgainIntoTheSameFrameEqualsAFreshRender) {
   auto expectFresh = [&](const char* what) {
     SCOPED_TRACE(what);
     screen.RenderFrame(frame);
+    // A copy renders the fresh one, so the screen still knows what `frame` holds.
+    Screen copy = screen;
     Frame fresh;
-    screen.RenderFrame(fresh);
+    copy.RenderFrame(fresh);
     EXPECT_EQ(frame.pixels, fresh.pixels);
     EXPECT_EQ(frame.width, fresh.width);
     EXPECT_EQ(frame.border, fresh.border);
@@ -87,9 +89,14 @@ TEST_F(RenderTest, RenderingAgainIntoTheSameFrameEqualsAFreshRender) {
   expectFresh("first");
   screen.SetPixel(10, 20, 2);
   screen.SetPixel(319, 199, 3);
+  screen.SetPixel(5, 7, 0);  // written, but as it was
   expectFresh("two rows changed");
+  std::vector<uint8_t> changed(200, 0);
+  changed[20] = changed[199] = 1;
+  EXPECT_EQ(frame.changedRows, changed) << "the rows that changed, and only those";
   screen.SetColors(1, 1);
   expectFresh("another palette");
+  EXPECT_TRUE(frame.changedRows.empty()) << "every row";
   Text40();
   screen.PrintText({"AB"}, PrintEnd::Stay);
   screen.RenderFrame(frame);

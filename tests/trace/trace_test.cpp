@@ -136,6 +136,48 @@ TEST(Trace, EachOpeningStartsWithTheProcessStart) {
   EXPECT_EQ(lines[2][2], "5");
 }
 
+// A picture that names its changed rows is checked by reading only those,
+// and still gets the checksum of the whole picture.
+TEST(Trace, APictureOfChangedRowsGetsTheChecksumOfTheWhole) {
+  const fs::path path = kTracePath.string() + "-rows";
+  std::vector<uint64_t> wanted;
+  {
+    TraceLog log(path);
+    Frame frame;
+    frame.pixels.assign(320 * 200, 0x0000AA);
+    auto trace = [&] {
+      log.Picture(1, frame);
+      wanted.push_back(PictureChecksum(frame));
+    };
+    trace();
+    frame.changedRows.assign(200, 0);
+    frame.pixels[320 * 7 + 3] = 0xFFFFFF;
+    frame.changedRows[7] = 1;
+    trace();
+    frame.changedRows.assign(200, 0);
+    frame.border = 0x555555;
+    trace();  // nothing in the rows changed
+    frame.pixels[320 * 199] = 0xAA0000;
+    frame.pixels[320 * 7 + 3] = 0x0000AA;
+    frame.changedRows[7] = frame.changedRows[199] = 1;
+    trace();
+    frame.width = 640, frame.height = 100;
+    frame.changedRows.assign(100, 0);  // of another shape: read afresh
+    trace();
+  }
+  const auto lines = ReadLines(path);
+  fs::remove(path);
+  ASSERT_EQ(lines.size(), wanted.size() + 1);
+  for (size_t i = 0; i < wanted.size(); ++i) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(wanted[i]));
+    EXPECT_EQ(lines[i + 1][3], hex) << i;
+  }
+  EXPECT_NE(wanted[0], wanted[1]);
+  EXPECT_NE(wanted[1], wanted[2]);
+  EXPECT_NE(wanted[2], wanted[3]);
+}
+
 TEST(Trace, StaysOffWithoutAWritableFile) {
   for (const char* path : {"", "/nonexistent-dir/trace"}) {
     TraceLog log(path);
