@@ -42,6 +42,24 @@ void BM_RenderGraphicsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderGraphicsFrame);
 
+// Every row again: the palette changes each time (a flash of the background).
+void BM_RenderGraphicsFrameNewPalette(benchmark::State& state) {
+  MachineClock clock;
+  Screen screen(clock);
+  screen.SetScreenMode(1, 0);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) screen.SetPixel(x, y, static_cast<uint8_t>((x ^ y) & 3));
+  }
+  Frame frame;
+  int background = 0;
+  for (auto _ : state) {
+    screen.SetColors(background++ & 15, 0);
+    screen.RenderFrame(frame);
+    benchmark::DoNotOptimize(frame.pixels.data());
+  }
+}
+BENCHMARK(BM_RenderGraphicsFrameNewPalette);
+
 void BM_RenderText80Frame(benchmark::State& state) {
   MachineClock clock;
   Screen screen(clock);

@@ -112,6 +112,8 @@ class Screen {
   };
 
   void Reset();
+  // One graphics row of pixel values in the rendered colours.
+  void ColourRow(const uint8_t* values, uint32_t* out) const;
   void NewLine();
   void ScrollUp();
   void PutChar(uint8_t character);
@@ -130,6 +132,8 @@ class Screen {
   // the same frame rewrites only the rows that changed.
   std::array<uint8_t, kScreenWidth * kScreenHeight> rendered_{};
   std::array<uint32_t, 4> renderedColours_{};
+  // The colours of every four pixel values in a row, for renderedColours_.
+  std::array<std::array<uint32_t, 4>, 256> colourQuads_{};
   const Frame* renderedInto_ = nullptr;
 };
 

@@ -3,7 +3,9 @@
 // controller's horizontal sync position.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstring>
 
 #include "services/screen.h"
 
@@ -38,6 +40,22 @@ uint32_t AdapterColour(int number) { return kAdapterColours[static_cast<size_t>(
 
 uint32_t AdapterGrey(int number) { return Grey(AdapterColour(number)); }
 
+void Screen::ColourRow(const uint8_t* values, uint32_t* out) const {
+  static_assert(kScreenWidth % 4 == 0);
+  for (int x = 0; x < kScreenWidth; x += 4, values += 4, out += 4) {
+    size_t four;
+    if constexpr (std::endian::native == std::endian::little) {
+      uint32_t word;
+      std::memcpy(&word, values, sizeof word);
+      four = (word & 3) | (word >> 6 & 0xC) | (word >> 12 & 0x30) | (word >> 18 & 0xC0);
+    } else {
+      four = static_cast<size_t>((values[0] & 3) | (values[1] & 3) << 2 | (values[2] & 3) << 4 |
+                                 (values[3] & 3) << 6);
+    }
+    std::memcpy(out, colourQuads_[four].data(), sizeof colourQuads_[four]);
+  }
+}
+
 void Screen::RenderFrame(Frame& frame) {
   if (InGraphics()) {
     const bool grey = state_.colorSwitch != 0;
@@ -45,7 +63,15 @@ void Screen::RenderFrame(Frame& frame) {
     const int* colours = kPaletteColours[state_.palette & 1][state_.bright ? 1 : 0];
     const std::array<uint32_t, 4> lookup = {background, Shown(colours[0], grey),
                                             Shown(colours[1], grey), Shown(colours[2], grey)};
-    const bool whole = renderedInto_ != &frame || lookup != renderedColours_ ||
+    const bool newColours = lookup != renderedColours_;
+    if (newColours) {
+      renderedColours_ = lookup;
+      // Four pixel values at a time: the table holds every combination.
+      for (size_t four = 0; four < colourQuads_.size(); ++four) {
+        for (size_t k = 0; k < 4; ++k) colourQuads_[four][k] = lookup[four >> (2 * k) & 3];
+      }
+    }
+    const bool whole = renderedInto_ != &frame || newColours ||
                        frame.width != kScreenWidth || frame.height != kScreenHeight ||
                        frame.pixels.size() != pixels_.size();
     frame.width = kScreenWidth;
@@ -65,9 +91,8 @@ void Screen::RenderFrame(Frame& frame) {
         frame.changedRows[static_cast<size_t>(y)] = 1;
       }
       std::copy(row, row + kScreenWidth, kept);
-      for (size_t i = at; i < at + kScreenWidth; ++i) frame.pixels[i] = lookup[pixels_[i] & 3];
+      ColourRow(&pixels_[at], &frame.pixels[at]);
     }
-    renderedColours_ = lookup;
     renderedInto_ = &frame;
     frame.border = background;
   } else {
