@@ -67,7 +67,7 @@ void CanvasScaler::Prepare(CanvasSize canvas, const DisplayLayout& layout) {
   const size_t canvasPixels = static_cast<size_t>(canvas.width) * canvas.height;
   last_.assign(canvasPixels, 0);
   wide_.assign(static_cast<size_t>(canvas.height) * std::max(destW_, 0), 0);
-  changed_.assign(static_cast<size_t>(canvas.height), Range{});
+  for (std::vector<Range>& band : changed_) band.assign(static_cast<size_t>(canvas.height), Range{});
   rects_.clear();
   valid_ = false;
 }
@@ -98,9 +98,9 @@ void CanvasScaler::ScaleAcross(const uint32_t* source, uint32_t* wide, Range out
   }
 }
 
-void CanvasScaler::AddToRects(int y, Range columns) {
-  if (!rects_.empty()) {
-    DisplayRect& last = rects_.back();
+void CanvasScaler::AddToRects(std::vector<DisplayRect>& rects, int y, Range columns) {
+  if (!rects.empty()) {
+    DisplayRect& last = rects.back();
     const int left = std::min(last.x, columns.first);
     const int right = std::max(last.x + last.w, columns.last + 1);
     const int width = columns.last - columns.first + 1;
@@ -110,14 +110,14 @@ void CanvasScaler::AddToRects(int y, Range columns) {
     // around both, which would be written and sent whole.
     const bool below = last.y + last.h == y;
     if ((below && right - left - std::min(last.w, width) <= kRectSlack) ||
-        rects_.size() >= kMostRects) {
+        rects.size() >= kMostRects) {
       last.x = left;
       last.w = right - left;
       last.h = y + 1 - last.y;
       return;
     }
   }
-  rects_.push_back({columns.first, y, columns.last - columns.first + 1, 1});
+  rects.push_back({columns.first, y, columns.last - columns.first + 1, 1});
 }
 
 const std::vector<DisplayRect>& CanvasScaler::Scale(const uint32_t* canvasPixels, uint32_t* out,
@@ -128,16 +128,18 @@ const std::vector<DisplayRect>& CanvasScaler::Scale(const uint32_t* canvasPixels
 }
 
 const std::vector<DisplayRect>& CanvasScaler::Scale(const uint32_t* canvasPixels,
-                                                    const std::vector<ColumnSpan>& changedColumns,
-                                                    uint32_t* out, int pitchPixels) {
+                                                    const CanvasChanges& changes, uint32_t* out,
+                                                    int pitchPixels) {
   lastKept_ = false;
-  if (changedColumns.size() < static_cast<size_t>(std::max(canvas_.height, 0))) valid_ = false;
-  return ScaleRows(canvasPixels, &changedColumns, out, pitchPixels);
+  for (const std::vector<ColumnSpan>& band : changes) {
+    if (band.size() < static_cast<size_t>(std::max(canvas_.height, 0))) valid_ = false;
+  }
+  return ScaleRows(canvasPixels, &changes, out, pitchPixels);
 }
 
-const std::vector<DisplayRect>& CanvasScaler::ScaleRows(
-    const uint32_t* canvasPixels, const std::vector<ColumnSpan>* changedColumns, uint32_t* out,
-    int pitchPixels) {
+const std::vector<DisplayRect>& CanvasScaler::ScaleRows(const uint32_t* canvasPixels,
+                                                        const CanvasChanges* told, uint32_t* out,
+                                                        int pitchPixels) {
   rects_.clear();
   if (destW_ <= 0 || destH_ <= 0 || canvas_.width <= 0) return rects_;
   const int width = canvas_.width;
@@ -147,79 +149,92 @@ const std::vector<DisplayRect>& CanvasScaler::ScaleRows(
     dark_.assign(wide_.size(), 0);
     valid_ = false;
   }
+  // Every row written, or changes found, come as one band.
+  const bool byBands = valid_ && told != nullptr;
+  const int bands = byBands ? kChangeBands : 1;
+  // Each canvas row is scaled across, all of its bands, before the next:
+  // a row the same as the one above copies that one's finished result.
   for (int y = 0; y < canvas_.height; ++y) {
     const uint32_t* source = canvasPixels + static_cast<ptrdiff_t>(y) * width;
     uint32_t* kept = last_.data() + static_cast<ptrdiff_t>(y) * width;
-    Range& changed = changed_[static_cast<size_t>(y)];
-    changed = Range{};
-    Range columns{0, width - 1};
-    if (valid_ && changedColumns != nullptr) {
-      columns = (*changedColumns)[static_cast<size_t>(y)];
-      if (columns.empty()) continue;
-    } else if (changedColumns == nullptr) {
-      if (valid_ && std::memcmp(source, kept, rowBytes) == 0) continue;
-      if (valid_) {
-        while (source[columns.first] == kept[columns.first]) ++columns.first;
-        while (source[columns.last] == kept[columns.last]) --columns.last;
+    for (std::vector<Range>& band : changed_) band[static_cast<size_t>(y)] = Range{};
+    for (int b = 0; b < bands; ++b) {
+      Range columns{0, width - 1};
+      if (byBands) {
+        columns = (*told)[static_cast<size_t>(b)][static_cast<size_t>(y)];
+        if (columns.empty()) continue;
+      } else if (told == nullptr) {
+        if (valid_ && std::memcmp(source, kept, rowBytes) == 0) continue;
+        if (valid_) {
+          while (source[columns.first] == kept[columns.first]) ++columns.first;
+          while (source[columns.last] == kept[columns.last]) --columns.last;
+        }
+        std::copy(source + columns.first, source + columns.last + 1, kept + columns.first);
       }
-      std::copy(source + columns.first, source + columns.last + 1, kept + columns.first);
-    }
-    any = true;
-    changed = OutColumns(columns);
-    if (changed.empty()) continue;  // a shrunk picture can skip a column
-    uint32_t* wide = wide_.data() + static_cast<ptrdiff_t>(y) * destW_;
-    const bool asAbove = y > 0 && SameFor(source, source - width, changed);
-    if (asAbove) {
-      std::copy(wide - destW_ + changed.first, wide - destW_ + changed.last + 1,
-                wide + changed.first);
-    } else {
-      ScaleAcross(source, wide, changed);
-    }
-    if (!scanlines_) continue;
-    // The darkened row too, once per canvas row rather than per output row.
-    uint32_t* dark = dark_.data() + static_cast<ptrdiff_t>(y) * destW_;
-    if (asAbove) {
-      std::copy(dark - destW_ + changed.first, dark - destW_ + changed.last + 1,
-                dark + changed.first);
-    } else {
-      for (int x = changed.first; x <= changed.last; ++x) {
-        dark[x] = BlendPixels(wide[x], 0, kScanlineDarkening);
+      any = true;
+      Range& changed = changed_[static_cast<size_t>(b)][static_cast<size_t>(y)];
+      changed = OutColumns(columns);
+      if (changed.empty()) continue;  // a shrunk picture can skip a column
+      uint32_t* wide = wide_.data() + static_cast<ptrdiff_t>(y) * destW_;
+      const bool asAbove = y > 0 && SameFor(source, source - width, changed);
+      if (asAbove) {
+        std::copy(wide - destW_ + changed.first, wide - destW_ + changed.last + 1,
+                  wide + changed.first);
+      } else {
+        ScaleAcross(source, wide, changed);
+      }
+      if (!scanlines_) continue;
+      // The darkened row too, once per canvas row rather than per output row.
+      uint32_t* dark = dark_.data() + static_cast<ptrdiff_t>(y) * destW_;
+      if (asAbove) {
+        std::copy(dark - destW_ + changed.first, dark - destW_ + changed.last + 1,
+                  dark + changed.first);
+      } else {
+        for (int x = changed.first; x <= changed.last; ++x) {
+          dark[x] = BlendPixels(wide[x], 0, kScanlineDarkening);
+        }
       }
     }
   }
-  if (!valid_) lastKept_ = changedColumns == nullptr;
+  if (!valid_) lastKept_ = told == nullptr;
   valid_ = true;
   if (!any) return rects_;
+  for (std::vector<DisplayRect>& rects : bandRects_) rects.clear();
   for (int y = 0; y < destH_; ++y) {
     const ScaleTap& tap = rows_[static_cast<size_t>(y)];
-    const Range& a = changed_[static_cast<size_t>(tap.first)];
-    const Range& b = changed_[static_cast<size_t>(tap.second)];
-    if (a.empty() && b.empty()) continue;
-    const Range columns{a.empty() ? b.first : b.empty() ? a.first : std::min(a.first, b.first),
-                        std::max(a.last, b.last)};
     uint32_t* row = out + static_cast<ptrdiff_t>(y) * pitchPixels;
     const ptrdiff_t topAt = static_cast<ptrdiff_t>(tap.first) * destW_;
     const uint32_t* top = wide_.data() + topAt;
     const bool darkRow = scanlines_ && (y & 1) != 0;
-    // Most of a picture is runs of equal rows, whose blend is a copy.
-    if (tap.weight == 0 || SameFor(canvasPixels + static_cast<ptrdiff_t>(tap.first) * width,
-                                   canvasPixels + static_cast<ptrdiff_t>(tap.second) * width,
-                                   columns)) {
-      const uint32_t* from = darkRow ? dark_.data() + topAt : top;
-      std::copy(from + columns.first, from + columns.last + 1, row + columns.first);
-    } else {
-      const uint32_t* bottom = wide_.data() + static_cast<ptrdiff_t>(tap.second) * destW_;
-      const uint32_t weight = static_cast<uint32_t>(tap.weight);
-      for (int x = columns.first; x <= columns.last; ++x) {
-        row[x] = top[x] == bottom[x] ? top[x] : BlendPixels(top[x], bottom[x], weight);
-      }
-      if (darkRow) {
+    for (int b = 0; b < bands; ++b) {
+      const Range& a = changed_[static_cast<size_t>(b)][static_cast<size_t>(tap.first)];
+      const Range& c = changed_[static_cast<size_t>(b)][static_cast<size_t>(tap.second)];
+      if (a.empty() && c.empty()) continue;
+      const Range columns{a.empty() ? c.first : c.empty() ? a.first : std::min(a.first, c.first),
+                          std::max(a.last, c.last)};
+      // Most of a picture is runs of equal rows, whose blend is a copy.
+      if (tap.weight == 0 || SameFor(canvasPixels + static_cast<ptrdiff_t>(tap.first) * width,
+                                     canvasPixels + static_cast<ptrdiff_t>(tap.second) * width,
+                                     columns)) {
+        const uint32_t* from = darkRow ? dark_.data() + topAt : top;
+        std::copy(from + columns.first, from + columns.last + 1, row + columns.first);
+      } else {
+        const uint32_t* bottom = wide_.data() + static_cast<ptrdiff_t>(tap.second) * destW_;
+        const uint32_t weight = static_cast<uint32_t>(tap.weight);
         for (int x = columns.first; x <= columns.last; ++x) {
-          row[x] = BlendPixels(row[x], 0, kScanlineDarkening);
+          row[x] = top[x] == bottom[x] ? top[x] : BlendPixels(top[x], bottom[x], weight);
+        }
+        if (darkRow) {
+          for (int x = columns.first; x <= columns.last; ++x) {
+            row[x] = BlendPixels(row[x], 0, kScanlineDarkening);
+          }
         }
       }
+      AddToRects(bandRects_[static_cast<size_t>(b)], y, columns);
     }
-    AddToRects(y, columns);
+  }
+  for (const std::vector<DisplayRect>& rects : bandRects_) {
+    rects_.insert(rects_.end(), rects.begin(), rects.end());
   }
   return rects_;
 }

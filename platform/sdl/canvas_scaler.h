@@ -6,6 +6,7 @@
 // are written again, row by row between the first and last change.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -55,10 +56,9 @@ class CanvasScaler {
   // rectangles from the destination's top left, valid until the next call.
   const std::vector<DisplayRect>& Scale(const uint32_t* canvasPixels, uint32_t* out,
                                         int pitchPixels);
-  // The same where the caller knows what changed since the last call:
-  // changedColumns[y], the canvas columns of row y (as UpdateCanvas tells).
-  const std::vector<DisplayRect>& Scale(const uint32_t* canvasPixels,
-                                        const std::vector<ColumnSpan>& changedColumns,
+  // The same where the caller knows what changed since the last call, as
+  // UpdateCanvas tells it.
+  const std::vector<DisplayRect>& Scale(const uint32_t* canvasPixels, const CanvasChanges& changes,
                                         uint32_t* out, int pitchPixels);
 
  private:
@@ -69,10 +69,11 @@ class CanvasScaler {
   bool SameFor(const uint32_t* a, const uint32_t* b, Range outColumns) const;
   // The output columns whose taps reach canvas columns `columns`.
   Range OutColumns(Range columns) const;
-  void AddToRects(int y, Range columns);
+  static void AddToRects(std::vector<DisplayRect>& rects, int y, Range columns);
+  // Told changes, or found ones (one band) for none.
   const std::vector<DisplayRect>& ScaleRows(const uint32_t* canvasPixels,
-                                            const std::vector<ColumnSpan>* changedColumns,
-                                            uint32_t* out, int pitchPixels);
+                                            const CanvasChanges* told, uint32_t* out,
+                                            int pitchPixels);
 
   CanvasSize canvas_;
   int destW_ = 0, destH_ = 0, prescaleX_ = 0, prescaleY_ = 0;
@@ -84,7 +85,9 @@ class CanvasScaler {
   std::vector<uint32_t> wide_;          // each canvas row scaled across, destW_ wide
   std::vector<uint32_t> dark_;           // the same darkened, with the scanlines
   std::vector<int> firstOut_, lastOut_;  // per canvas column: the output columns it reaches
-  std::vector<Range> changed_;           // per canvas row, in this call: output columns
+  // Per band and canvas row, in this call: output columns.
+  std::array<std::vector<Range>, kChangeBands> changed_;
+  std::array<std::vector<DisplayRect>, kChangeBands> bandRects_;
   std::vector<DisplayRect> rects_;
 };
 

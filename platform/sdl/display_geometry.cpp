@@ -47,28 +47,68 @@ const uint32_t* FrameRowAt(const Frame& frame, const CanvasRowPlan& plan, int y)
   return frame.pixels.data() + static_cast<ptrdiff_t>(frameY) * frame.width + plan.frameX;
 }
 
-void Widen(ColumnSpan& span, int first, int last) {
-  if (span.empty()) {
-    span = {first, last};
-    return;
+// The changed spans of one row, found left to right.
+struct RowSpans {
+  std::array<ColumnSpan, 16> spans{};
+  int count = 0;
+
+  void Add(int first, int last) {
+    if (count > 0 && (first - spans[count - 1].last - 1 < kChangeSplitGap ||
+                      count == static_cast<int>(spans.size()))) {
+      spans[count - 1].last = last;
+      return;
+    }
+    spans[count++] = {first, last};
   }
-  span.first = std::min(span.first, first);
-  span.last = std::max(span.last, last);
+  // Joins the nearest neighbours until the bands hold them.
+  void Fit() {
+    while (count > kChangeBands) {
+      int nearest = 0;
+      for (int i = 1; i + 1 < count; ++i) {
+        if (spans[i + 1].first - spans[i].last < spans[nearest + 1].first - spans[nearest].last) {
+          nearest = i;
+        }
+      }
+      spans[nearest].last = spans[nearest + 1].last;
+      std::copy(spans.begin() + nearest + 2, spans.begin() + count, spans.begin() + nearest + 1);
+      --count;
+    }
+  }
+};
+
+// Notes columns [first, last] of a row, both changed, parted where an
+// unchanged run (`same(x)`) is as wide as the split gap.
+template <typename Same>
+void AddParted(int first, int last, Same same, RowSpans& spans) {
+  int spanFirst = first;
+  for (int x = first + 1; x < last;) {
+    if (!same(x)) {
+      ++x;
+      continue;
+    }
+    const int runFirst = x;
+    while (same(x)) ++x;  // stops at `last` at the latest
+    if (x - runFirst >= kChangeSplitGap) {
+      spans.Add(spanFirst, runFirst - 1);
+      spanFirst = x;
+    }
+  }
+  spans.Add(spanFirst, last);
 }
 
 // row[from, to) made all `fill`, noting what changed.
-void FillChanged(uint32_t* row, int from, int to, uint32_t fill, ColumnSpan& span) {
+void FillChanged(uint32_t* row, int from, int to, uint32_t fill, RowSpans& spans) {
   int first = from;
   while (first < to && row[first] == fill) ++first;
   if (first == to) return;
   int last = to - 1;
   while (row[last] == fill) --last;
+  AddParted(first, last, [&](int x) { return row[x] == fill; }, spans);
   std::fill(row + first, row + last + 1, fill);
-  Widen(span, first, last);
 }
 
 // row[from, from + count) made `want`, noting what changed.
-void CopyChanged(uint32_t* row, int from, const uint32_t* want, int count, ColumnSpan& span) {
+void CopyChanged(uint32_t* row, int from, const uint32_t* want, int count, RowSpans& spans) {
   uint32_t* at = row + from;
   // Most rows are as they were: one compare says so.
   if (std::memcmp(at, want, static_cast<size_t>(count) * sizeof(uint32_t)) == 0) return;
@@ -86,27 +126,32 @@ void CopyChanged(uint32_t* row, int from, const uint32_t* want, int count, Colum
     last -= kStep;
   }
   while (at[last] == want[last]) --last;
+  AddParted(from + first, from + last, [&](int x) { return row[x] == want[x - from]; }, spans);
   std::memcpy(at + first, want + first, static_cast<size_t>(last - first + 1) * sizeof(uint32_t));
-  Widen(span, from + first, from + last);
 }
 
 }  // namespace
 
-void UpdateCanvas(const Frame& frame, CanvasSize canvas, uint32_t* out,
-                  std::vector<ColumnSpan>& changed) {
+void UpdateCanvas(const Frame& frame, CanvasSize canvas, uint32_t* out, CanvasChanges& changed) {
   const CanvasRowPlan plan = PlanRows(frame, canvas);
-  changed.assign(static_cast<size_t>(std::max(canvas.height, 0)), ColumnSpan{});
+  for (std::vector<ColumnSpan>& band : changed) {
+    band.assign(static_cast<size_t>(std::max(canvas.height, 0)), ColumnSpan{});
+  }
   for (int y = 0; y < canvas.height; ++y) {
     uint32_t* row = out + static_cast<ptrdiff_t>(y) * canvas.width;
-    ColumnSpan& span = changed[static_cast<size_t>(y)];
+    RowSpans spans;
     const uint32_t* source = FrameRowAt(frame, plan, y);
     if (source == nullptr) {
-      FillChanged(row, 0, canvas.width, plan.border, span);
-      continue;
+      FillChanged(row, 0, canvas.width, plan.border, spans);
+    } else {
+      FillChanged(row, 0, plan.left, plan.border, spans);
+      CopyChanged(row, plan.left, source, plan.right - plan.left, spans);
+      FillChanged(row, plan.right, canvas.width, plan.border, spans);
     }
-    FillChanged(row, 0, plan.left, plan.border, span);
-    CopyChanged(row, plan.left, source, plan.right - plan.left, span);
-    FillChanged(row, plan.right, canvas.width, plan.border, span);
+    spans.Fit();
+    for (int b = 0; b < spans.count; ++b) {
+      changed[static_cast<size_t>(b)][static_cast<size_t>(y)] = spans.spans[static_cast<size_t>(b)];
+    }
   }
 }
 

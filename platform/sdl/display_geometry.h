@@ -2,6 +2,7 @@
 // so the scaling rules can be checked without a display.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -58,12 +59,21 @@ struct ColumnSpan {
   bool empty() const { return last < first; }
 };
 
+// What changed on each canvas row, as up to kChangeBands spans from left to
+// right: band b holds every row's b-th span (empty where a row has fewer).
+// A border colour changes both ends of every row, and two sprites can share
+// rows; one span from first to last change would rewrite all between.
+constexpr int kChangeBands = 3;
+// Unchanged columns that part two spans of a row while bands are left.
+constexpr int kChangeSplitGap = 8;
+using CanvasChanges = std::array<std::vector<ColumnSpan>, kChangeBands>;
+
 // Brings a canvas ComposeCanvas wrote for an earlier frame (canvas.height
-// tightly packed rows) up to this frame, writing only what differs.
-// changed[y]: the columns of row y that were written. The canvas may hold
-// anything at first (a new size): whatever differs is written.
-void UpdateCanvas(const Frame& frame, CanvasSize canvas, uint32_t* out,
-                  std::vector<ColumnSpan>& changed);
+// tightly packed rows) up to this frame, writing only what differs, and
+// says what it wrote: spans whose ends were written, apart by unchanged
+// columns. The canvas may hold anything at first (a new size): whatever
+// differs is written.
+void UpdateCanvas(const Frame& frame, CanvasSize canvas, uint32_t* out, CanvasChanges& changed);
 
 // Fits a canvas (of a frame frameWidth wide) into an output of outputW x
 // outputH pixels as large as it goes at the monitor's aspect. maxTexture

@@ -100,7 +100,7 @@ class SdlDisplay {
   int targetWidth_ = 0, targetHeight_ = 0;
 
   std::vector<uint32_t> canvasPixels_;  // the frame in its border, on the CPU
-  std::vector<ColumnSpan> canvasChanges_;  // per canvas row: what the last update wrote
+  CanvasChanges canvasChanges_;  // what the last update wrote
   CanvasScaler scaler_;
   SDL_Surface* surface_ = nullptr;  // the window's, as last drawn on (not ours to free)
   int surfaceW_ = 0, surfaceH_ = 0;

@@ -192,7 +192,8 @@ TEST_P(CanvasScalerChanges, RewritesOnlyThePixelsAChangeReaches) {
   CanvasScaler scaler;
   scaler.Prepare(canvas.size, layout);
   Output out(layout);
-  std::vector<ColumnSpan> changes(30);
+  CanvasChanges changes;
+  for (std::vector<ColumnSpan>& band : changes) band.resize(30);
   auto scale = [&]() -> const std::vector<DisplayRect>& {
     return told ? scaler.Scale(canvas.pixels.data(), changes, out.pixels.data(), out.pitch)
                 : scaler.Scale(canvas.pixels.data(), out.pixels.data(), out.pitch);
@@ -208,8 +209,8 @@ TEST_P(CanvasScalerChanges, RewritesOnlyThePixelsAChangeReaches) {
   canvas.pixels[5 * 40 + 7] ^= 0x808080;
   canvas.pixels[5 * 40 + 9] ^= 0x808080;
   canvas.pixels[20 * 40 + 39] ^= 0x00FF00;
-  changes[5] = {7, 9};
-  changes[20] = {39, 39};
+  changes[0][5] = {7, 9};
+  changes[0][20] = {39, 39};
   Output before = out;
   const std::vector<DisplayRect> rects = scale();
   ExpectNear(out, Reference(canvas.pixels, canvas.size, layout));
@@ -247,8 +248,8 @@ TEST_P(CanvasScalerChanges, RewritesOnlyThePixelsAChangeReaches) {
   // back is not missed: the scaler cannot trust its own copy after being told.
   scaler.Scale(canvas.pixels.data(), out.pixels.data(), out.pitch);
   canvas.pixels[12 * 40 + 20] ^= 0xFFFFFF;
-  changes.assign(30, ColumnSpan{});
-  changes[12] = {20, 20};
+  for (std::vector<ColumnSpan>& band : changes) band.assign(30, ColumnSpan{});
+  changes[0][12] = {20, 20};
   scaler.Scale(canvas.pixels.data(), changes, out.pixels.data(), out.pitch);
   canvas.pixels[12 * 40 + 20] ^= 0xFFFFFF;
   EXPECT_FALSE(scaler.Scale(canvas.pixels.data(), out.pixels.data(), out.pitch).empty());
@@ -256,6 +257,38 @@ TEST_P(CanvasScalerChanges, RewritesOnlyThePixelsAChangeReaches) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FoundOrTold, CanvasScalerChanges, ::testing::Bool());
+
+// Told changes in bands: a row with a span in each of two bands, and the row
+// below made the same as it and told as one span across both, so that its
+// scaling copies the row above, which must be finished in every band by then.
+TEST(CanvasScaler, ChangesInBandsMakeTheWholePicture) {
+  Picture canvas = RandomCanvas(40, 30, 9, 2);
+  const DisplayLayout layout = FitCanvas(130, 117, canvas.size, 320);
+  CanvasScaler scaler;
+  scaler.Prepare(canvas.size, layout);
+  Output out(layout);
+  CanvasChanges changes;
+  for (std::vector<ColumnSpan>& band : changes) band.resize(30);
+  scaler.Scale(canvas.pixels.data(), changes, out.pixels.data(), out.pitch);
+
+  for (int x : {2, 3, 4, 30, 31, 32, 33}) canvas.pixels[8 * 40 + x] ^= 0xFFFFFF;
+  std::copy_n(&canvas.pixels[8 * 40], 40, &canvas.pixels[9 * 40]);
+  changes[0][8] = {2, 4};
+  changes[1][8] = {30, 33};
+  changes[0][9] = {0, 39};
+  const Output before = out;
+  const std::vector<DisplayRect> rects =
+      scaler.Scale(canvas.pixels.data(), changes, out.pixels.data(), out.pitch);
+  ExpectNear(out, Reference(canvas.pixels, canvas.size, layout));
+  for (int y = 0; y < out.h; ++y) {
+    for (int x = 0; x < out.w; ++x) {
+      if (out.pixels[y * out.pitch + x] == before.pixels[y * out.pitch + x]) continue;
+      EXPECT_TRUE(std::any_of(rects.begin(), rects.end(), [&](const DisplayRect& r) {
+        return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+      })) << "written but not reported at " << x << "," << y;
+    }
+  }
+}
 
 // Scanlines: every second output row darkened, the others as without them;
 // switching them redraws every row, and a change in one canvas row darkens

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -198,24 +199,49 @@ TEST(DisplayGeometry, AnUpdatedCanvasIsTheComposedOneAndTellsWhatChanged) {
     std::vector<uint32_t> out(static_cast<size_t>(canvas.width) * canvas.height, 0xDEAD);
     if (!c.fromAnything) ComposeCanvas(before, canvas, out.data(), canvas.width);
     const std::vector<uint32_t> old = out;
-    std::vector<ColumnSpan> changed;
+    CanvasChanges changed;
     UpdateCanvas(after, canvas, out.data(), changed);
 
     std::vector<uint32_t> composed(out.size());
     ComposeCanvas(after, canvas, composed.data(), canvas.width);
     ASSERT_EQ(out, composed);
-    ASSERT_EQ(changed.size(), static_cast<size_t>(canvas.height));
+    for (const std::vector<ColumnSpan>& band : changed) {
+      ASSERT_EQ(band.size(), static_cast<size_t>(canvas.height));
+    }
     for (int y = 0; y < canvas.height; ++y) {
-      ColumnSpan differs;
-      for (int x = 0; x < canvas.width; ++x) {
-        if (old[y * canvas.width + x] == composed[y * canvas.width + x]) continue;
-        if (differs.empty()) differs.first = x;
-        differs.last = x;
+      auto differs = [&](int x) {
+        return old[y * canvas.width + x] != composed[y * canvas.width + x];
+      };
+      // The row's spans, left to right in the first bands, each starting
+      // and ending on a change, apart by unchanged columns.
+      std::vector<ColumnSpan> spans;
+      for (const std::vector<ColumnSpan>& band : changed) {
+        const ColumnSpan span = band[static_cast<size_t>(y)];
+        if (span.empty()) continue;
+        EXPECT_EQ(spans.size(), static_cast<size_t>(&band - changed.data())) << "row " << y;
+        if (!spans.empty()) {
+          EXPECT_GT(span.first, spans.back().last + 1) << "row " << y;
+        }
+        EXPECT_TRUE(differs(span.first) && differs(span.last)) << "row " << y;
+        spans.push_back(span);
       }
-      EXPECT_EQ(changed[y].empty(), differs.empty()) << "row " << y;
-      if (!differs.empty()) {
-        EXPECT_EQ(changed[y].first, differs.first) << "row " << y;
-        EXPECT_EQ(changed[y].last, differs.last) << "row " << y;
+      for (int x = 0; x < canvas.width; ++x) {
+        const bool inside = std::any_of(spans.begin(), spans.end(), [x](ColumnSpan s) {
+          return x >= s.first && x <= s.last;
+        });
+        if (!inside) {
+          EXPECT_FALSE(differs(x)) << "row " << y << " column " << x;
+        }
+      }
+      // While bands are left, an unchanged run as wide as the split gap
+      // parts the spans rather than being written over.
+      if (spans.size() == static_cast<size_t>(kChangeBands)) continue;
+      for (const ColumnSpan& span : spans) {
+        int run = 0;
+        for (int x = span.first; x <= span.last; ++x) {
+          run = differs(x) ? 0 : run + 1;
+          EXPECT_LT(run, kChangeSplitGap) << "row " << y << " column " << x;
+        }
       }
     }
   }
