@@ -132,8 +132,10 @@ void CopyChanged(uint32_t* row, int from, const uint32_t* want, int count, RowSp
 
 }  // namespace
 
-void UpdateCanvas(const Frame& frame, CanvasSize canvas, uint32_t* out, CanvasChanges& changed) {
+void UpdateCanvas(const Frame& frame, CanvasSize canvas, uint32_t* out, CanvasChanges& changed,
+                  bool rowsTold) {
   const CanvasRowPlan plan = PlanRows(frame, canvas);
+  rowsTold = rowsTold && frame.changedRows.size() == static_cast<size_t>(std::max(frame.height, 0));
   for (std::vector<ColumnSpan>& band : changed) {
     band.assign(static_cast<size_t>(std::max(canvas.height, 0)), ColumnSpan{});
   }
@@ -145,7 +147,9 @@ void UpdateCanvas(const Frame& frame, CanvasSize canvas, uint32_t* out, CanvasCh
       FillChanged(row, 0, canvas.width, plan.border, spans);
     } else {
       FillChanged(row, 0, plan.left, plan.border, spans);
-      CopyChanged(row, plan.left, source, plan.right - plan.left, spans);
+      if (!rowsTold || frame.changedRows[static_cast<size_t>(y - kBorderPixelsY)] != 0) {
+        CopyChanged(row, plan.left, source, plan.right - plan.left, spans);
+      }
       FillChanged(row, plan.right, canvas.width, plan.border, spans);
     }
     spans.Fit();

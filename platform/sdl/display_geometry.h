@@ -72,8 +72,11 @@ using CanvasChanges = std::array<std::vector<ColumnSpan>, kChangeBands>;
 // tightly packed rows) up to this frame, writing only what differs, and
 // says what it wrote: spans whose ends were written, apart by unchanged
 // columns. The canvas may hold anything at first (a new size): whatever
-// differs is written.
-void UpdateCanvas(const Frame& frame, CanvasSize canvas, uint32_t* out, CanvasChanges& changed);
+// differs is written. `rowsTold`: the canvas holds the frame before this one
+// at the same place (size, shift), so the picture rows frame.changedRows
+// marks unchanged are not looked at.
+void UpdateCanvas(const Frame& frame, CanvasSize canvas, uint32_t* out, CanvasChanges& changed,
+                  bool rowsTold = false);
 
 // Fits a canvas (of a frame frameWidth wide) into an output of outputW x
 // outputH pixels as large as it goes at the monitor's aspect. maxTexture

@@ -257,6 +257,9 @@ SDL_Surface* SdlDisplay::DrawingSurface(SDL_Surface* window, bool& fresh) {
 }
 
 void SdlDisplay::ShowOnSurface(const Frame& frame, CanvasSize canvas, bool repaint) {
+  // Whatever leaves before the update leaves the canvas a frame behind.
+  const bool canvasHeldLast = canvasHoldsLast_;
+  canvasHoldsLast_ = false;
   SDL_Surface* window = WindowSurface();
   if (window == nullptr) return;
   bool fresh = false;
@@ -287,7 +290,15 @@ void SdlDisplay::ShowOnSurface(const Frame& frame, CanvasSize canvas, bool repai
     Compose(frame, canvas, canvasPixels_.data(), canvas.width);
     changed = &scaler_.Scale(canvasPixels_.data(), origin, target->pitch / 4);
   } else {
-    UpdateCanvas(frame, canvas, canvasPixels_.data(), canvasChanges_);
+    // The frame's own changed rows count where the canvas holds the frame
+    // shown before it, at the same place.
+    const bool rowsTold = canvasHeldLast && frame.width == canvasFrameWidth_ &&
+                          frame.height == canvasFrameHeight_ && frame.shiftPixels == canvasShift_;
+    UpdateCanvas(frame, canvas, canvasPixels_.data(), canvasChanges_, rowsTold);
+    canvasHoldsLast_ = true;
+    canvasFrameWidth_ = frame.width;
+    canvasFrameHeight_ = frame.height;
+    canvasShift_ = frame.shiftPixels;
     changed = &scaler_.Scale(canvasPixels_.data(), canvasChanges_, origin, target->pitch / 4);
   }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);

@@ -170,12 +170,14 @@ TEST(DisplayGeometry, ShiftsBeyondTheMenusRangeAreCutAtTheCanvasEdge) {
 
 // Updating a canvas composed for one frame to the next writes exactly what
 // differs and says which columns of each row those were; from a canvas of
-// anything (a new size) it still ends as the frame's.
+// anything (a new size) it still ends as the frame's. Told the frame's
+// changed rows, it looks only at those (and the border).
 TEST(DisplayGeometry, AnUpdatedCanvasIsTheComposedOneAndTellsWhatChanged) {
   struct Case {
     const char* what;
     void (*change)(Frame&);
     bool fromAnything;
+    bool rowsTold = false;
   };
   const std::vector<Case> cases = {
       {"nothing", [](Frame&) {}, false},
@@ -189,6 +191,16 @@ TEST(DisplayGeometry, AnUpdatedCanvasIsTheComposedOneAndTellsWhatChanged) {
       {"the border colour", [](Frame& f) { f.border = 0x00AA00; }, false},
       {"the shift", [](Frame& f) { f.shiftPixels = 8; }, false},
       {"a canvas of anything", [](Frame&) {}, true},
+      {"rows the frame tells, and a new border",
+       [](Frame& f) {
+         f.changedRows.assign(200, 0);
+         for (int y : {10, 120}) {
+           f.pixels[y * 320 + 7] ^= 0xFF;
+           f.changedRows[y] = 1;
+         }
+         f.border = 0x00AA00;
+       },
+       false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -200,7 +212,7 @@ TEST(DisplayGeometry, AnUpdatedCanvasIsTheComposedOneAndTellsWhatChanged) {
     if (!c.fromAnything) ComposeCanvas(before, canvas, out.data(), canvas.width);
     const std::vector<uint32_t> old = out;
     CanvasChanges changed;
-    UpdateCanvas(after, canvas, out.data(), changed);
+    UpdateCanvas(after, canvas, out.data(), changed, c.rowsTold);
 
     std::vector<uint32_t> composed(out.size());
     ComposeCanvas(after, canvas, composed.data(), canvas.width);
@@ -245,6 +257,21 @@ TEST(DisplayGeometry, AnUpdatedCanvasIsTheComposedOneAndTellsWhatChanged) {
       }
     }
   }
+
+  // A row told unchanged is not even compared: the canvas keeps what it had.
+  const Frame before = NumberedFrame(320, 0);
+  Frame after = before;
+  after.pixels[50 * 320 + 7] ^= 0xFF;
+  after.changedRows.assign(200, 0);
+  const CanvasSize canvas = CanvasFor(after);
+  std::vector<uint32_t> out(static_cast<size_t>(canvas.width) * canvas.height);
+  ComposeCanvas(before, canvas, out.data(), canvas.width);
+  const std::vector<uint32_t> old = out;
+  CanvasChanges changed;
+  UpdateCanvas(after, canvas, out.data(), changed, true);
+  EXPECT_EQ(out, old);
+  UpdateCanvas(after, canvas, out.data(), changed, false);
+  EXPECT_NE(out, old);
 }
 
 }  // namespace
