@@ -78,7 +78,7 @@ struct LocalTime {
 // synchronously as virtual time passes (headless). firstSampleMicros is the
 // platform time (MonotonicMicros' scale) at which the first sample sounds; it
 // advances by exactly frames / rate between calls unless the platform had to
-// re-anchor its audio clock.
+// re-anchor its audio clock. Render writes every one of the frames.
 class AudioSource {
  public:
   virtual ~AudioSource() = default;

@@ -85,8 +85,10 @@ void SdlAudio::Callback(void* self, Uint8* stream, int length) {
   auto& audio = *static_cast<SdlAudio*>(self);
   auto* mono = reinterpret_cast<float*>(stream);
   const int frames = length / static_cast<int>(sizeof(float));
-  std::memset(stream, 0, static_cast<size_t>(length));
-  if (audio.source_ == nullptr || !audio.timeline_) return;
+  if (audio.source_ == nullptr || !audio.timeline_) {
+    std::memset(stream, 0, static_cast<size_t>(length));
+    return;
+  }
   // Taken before rendering: whatever is queued after this is either rendered
   // now or refuses the rest.
   const uint64_t queued = audio.queued_.load();
