@@ -27,13 +27,18 @@ void BM_PrintGraphicsRow(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintGraphicsRow);
 
-void BM_RenderGraphicsFrame(benchmark::State& state) {
-  MachineClock clock;
-  Screen screen(clock);
+// A graphics screen with every pixel value in every row.
+void FillCheckered(Screen& screen) {
   screen.SetScreenMode(1, 0);
   for (int y = 0; y < kScreenHeight; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) screen.SetPixel(x, y, static_cast<uint8_t>((x ^ y) & 3));
   }
+}
+
+void BM_RenderGraphicsFrame(benchmark::State& state) {
+  MachineClock clock;
+  Screen screen(clock);
+  FillCheckered(screen);
   Frame frame;
   for (auto _ : state) {
     screen.RenderFrame(frame);
@@ -46,10 +51,7 @@ BENCHMARK(BM_RenderGraphicsFrame);
 void BM_RenderGraphicsFrameNewPalette(benchmark::State& state) {
   MachineClock clock;
   Screen screen(clock);
-  screen.SetScreenMode(1, 0);
-  for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) screen.SetPixel(x, y, static_cast<uint8_t>((x ^ y) & 3));
-  }
+  FillCheckered(screen);
   Frame frame;
   int background = 0;
   for (auto _ : state) {
