@@ -143,13 +143,16 @@ void UpdateCanvas(const Frame& frame, CanvasSize canvas, uint32_t* out, CanvasCh
     uint32_t* row = out + static_cast<ptrdiff_t>(y) * canvas.width;
     RowSpans spans;
     const uint32_t* source = FrameRowAt(frame, plan, y);
-    if (source == nullptr) {
+    if (rowsTold) {
+      // Only the rows told: a look at the border would cost a cache miss a row.
+      if (source != nullptr && frame.changedRows[static_cast<size_t>(y - kBorderPixelsY)] != 0) {
+        CopyChanged(row, plan.left, source, plan.right - plan.left, spans);
+      }
+    } else if (source == nullptr) {
       FillChanged(row, 0, canvas.width, plan.border, spans);
     } else {
       FillChanged(row, 0, plan.left, plan.border, spans);
-      if (!rowsTold || frame.changedRows[static_cast<size_t>(y - kBorderPixelsY)] != 0) {
-        CopyChanged(row, plan.left, source, plan.right - plan.left, spans);
-      }
+      CopyChanged(row, plan.left, source, plan.right - plan.left, spans);
       FillChanged(row, plan.right, canvas.width, plan.border, spans);
     }
     spans.Fit();

@@ -73,8 +73,8 @@ using CanvasChanges = std::array<std::vector<ColumnSpan>, kChangeBands>;
 // says what it wrote: spans whose ends were written, apart by unchanged
 // columns. The canvas may hold anything at first (a new size): whatever
 // differs is written. `rowsTold`: the canvas holds the frame before this one
-// at the same place (size, shift), so the picture rows frame.changedRows
-// marks unchanged are not looked at.
+// at the same place (size, shift) in the same border colour, so the border
+// and the picture rows frame.changedRows marks unchanged are not looked at.
 void UpdateCanvas(const Frame& frame, CanvasSize canvas, uint32_t* out, CanvasChanges& changed,
                   bool rowsTold = false);
 

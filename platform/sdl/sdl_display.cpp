@@ -291,14 +291,16 @@ void SdlDisplay::ShowOnSurface(const Frame& frame, CanvasSize canvas, bool repai
     changed = &scaler_.Scale(canvasPixels_.data(), origin, target->pitch / 4);
   } else {
     // The frame's own changed rows count where the canvas holds the frame
-    // shown before it, at the same place.
+    // shown before it, at the same place in the same border.
     const bool rowsTold = canvasHeldLast && frame.width == canvasFrameWidth_ &&
-                          frame.height == canvasFrameHeight_ && frame.shiftPixels == canvasShift_;
+                          frame.height == canvasFrameHeight_ &&
+                          frame.shiftPixels == canvasShift_ && frame.border == canvasBorder_;
     UpdateCanvas(frame, canvas, canvasPixels_.data(), canvasChanges_, rowsTold);
     canvasHoldsLast_ = true;
     canvasFrameWidth_ = frame.width;
     canvasFrameHeight_ = frame.height;
     canvasShift_ = frame.shiftPixels;
+    canvasBorder_ = frame.border;
     changed = &scaler_.Scale(canvasPixels_.data(), canvasChanges_, origin, target->pitch / 4);
   }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);

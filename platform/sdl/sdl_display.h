@@ -101,9 +101,11 @@ class SdlDisplay {
 
   std::vector<uint32_t> canvasPixels_;  // the frame in its border, on the CPU
   CanvasChanges canvasChanges_;  // what the last update wrote
-  // canvasPixels_ holds the last frame shown, of this place, and nothing else.
+  // canvasPixels_ holds the last frame shown, of this place and border, and
+  // nothing else.
   bool canvasHoldsLast_ = false;
   int canvasFrameWidth_ = 0, canvasFrameHeight_ = 0, canvasShift_ = 0;
+  uint32_t canvasBorder_ = 0;
   CanvasScaler scaler_;
   SDL_Surface* surface_ = nullptr;  // the window's, as last drawn on (not ours to free)
   int surfaceW_ = 0, surfaceH_ = 0;

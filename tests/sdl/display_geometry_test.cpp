@@ -171,7 +171,7 @@ TEST(DisplayGeometry, ShiftsBeyondTheMenusRangeAreCutAtTheCanvasEdge) {
 // Updating a canvas composed for one frame to the next writes exactly what
 // differs and says which columns of each row those were; from a canvas of
 // anything (a new size) it still ends as the frame's. Told the frame's
-// changed rows, it looks only at those (and the border).
+// changed rows (the border as before), it looks only at those.
 TEST(DisplayGeometry, AnUpdatedCanvasIsTheComposedOneAndTellsWhatChanged) {
   struct Case {
     const char* what;
@@ -191,14 +191,14 @@ TEST(DisplayGeometry, AnUpdatedCanvasIsTheComposedOneAndTellsWhatChanged) {
       {"the border colour", [](Frame& f) { f.border = 0x00AA00; }, false},
       {"the shift", [](Frame& f) { f.shiftPixels = 8; }, false},
       {"a canvas of anything", [](Frame&) {}, true},
-      {"rows the frame tells, and a new border",
+      {"rows the frame tells",
        [](Frame& f) {
          f.changedRows.assign(200, 0);
          for (int y : {10, 120}) {
            f.pixels[y * 320 + 7] ^= 0xFF;
+           f.pixels[y * 320 + 300] ^= 0xFF;
            f.changedRows[y] = 1;
          }
-         f.border = 0x00AA00;
        },
        false, true},
   };
