@@ -182,6 +182,13 @@ TEST(CanvasScaler, ScaledPictureMatchesPrescaleThenLinear) {
   }
 }
 
+// Every band of `rows` rows, nothing changed in any.
+CanvasChanges NoChanges(int rows) {
+  CanvasChanges changes;
+  for (std::vector<ColumnSpan>& band : changes) band.assign(static_cast<size_t>(rows), ColumnSpan{});
+  return changes;
+}
+
 // Found by the scaler itself, or told as UpdateCanvas tells them.
 class CanvasScalerChanges : public ::testing::TestWithParam<bool> {};
 
@@ -192,8 +199,7 @@ TEST_P(CanvasScalerChanges, RewritesOnlyThePixelsAChangeReaches) {
   CanvasScaler scaler;
   scaler.Prepare(canvas.size, layout);
   Output out(layout);
-  CanvasChanges changes;
-  for (std::vector<ColumnSpan>& band : changes) band.resize(30);
+  CanvasChanges changes = NoChanges(30);
   auto scale = [&]() -> const std::vector<DisplayRect>& {
     return told ? scaler.Scale(canvas.pixels.data(), changes, out.pixels.data(), out.pitch)
                 : scaler.Scale(canvas.pixels.data(), out.pixels.data(), out.pitch);
@@ -248,7 +254,7 @@ TEST_P(CanvasScalerChanges, RewritesOnlyThePixelsAChangeReaches) {
   // back is not missed: the scaler cannot trust its own copy after being told.
   scaler.Scale(canvas.pixels.data(), out.pixels.data(), out.pitch);
   canvas.pixels[12 * 40 + 20] ^= 0xFFFFFF;
-  for (std::vector<ColumnSpan>& band : changes) band.assign(30, ColumnSpan{});
+  changes = NoChanges(30);
   changes[0][12] = {20, 20};
   scaler.Scale(canvas.pixels.data(), changes, out.pixels.data(), out.pitch);
   canvas.pixels[12 * 40 + 20] ^= 0xFFFFFF;
@@ -267,8 +273,7 @@ TEST(CanvasScaler, ChangesInBandsMakeTheWholePicture) {
   CanvasScaler scaler;
   scaler.Prepare(canvas.size, layout);
   Output out(layout);
-  CanvasChanges changes;
-  for (std::vector<ColumnSpan>& band : changes) band.resize(30);
+  CanvasChanges changes = NoChanges(30);
   scaler.Scale(canvas.pixels.data(), changes, out.pixels.data(), out.pitch);
 
   for (int x : {2, 3, 4, 30, 31, 32, 33}) canvas.pixels[8 * 40 + x] ^= 0xFFFFFF;
