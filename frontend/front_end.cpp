@@ -32,14 +32,7 @@ void FrontEnd::Banner() {
   Print(3, 9, kSecondCredit);
 }
 
-std::string FrontEnd::AwaitKey() {
-  for (;;) {
-    const int64_t pollStart = rt_.clock().Now();
-    std::string key = rt_.keyboard().ReadKey();
-    if (!key.empty()) return key;
-    rt_.keyboard().RepeatEmptyPoll(pollStart, INT64_MAX);
-  }
-}
+std::string FrontEnd::AwaitKey() { return rt_.keyboard().WaitForKey(); }
 
 void FrontEnd::AwaitKeyAt(int row, int column) {
   rt_.screen().LocateText(row, column);

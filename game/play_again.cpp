@@ -10,12 +10,7 @@ namespace vextron {
 std::string Game::WaitForAnswer(std::string_view answers) {
   // Nothing is echoed; keys that are no answer are dropped and the wait goes on.
   for (;;) {
-    const int64_t pollStart = rt_.clock().Now();
-    std::string key = rt_.keyboard().ReadKey();
-    if (key.empty()) {
-      rt_.keyboard().RepeatEmptyPoll(pollStart, INT64_MAX);
-      continue;
-    }
+    std::string key = rt_.keyboard().WaitForKey();
     for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (answers.empty() || (key.size() == 1 && answers.find(key[0]) != std::string_view::npos)) {
       return key;

@@ -215,6 +215,15 @@ std::string Keyboard::ReadKey() {
   return PopKey();
 }
 
+std::string Keyboard::WaitForKey() {
+  for (;;) {
+    const int64_t pollStart = clock_.Now();
+    std::string key = ReadKey();
+    if (!key.empty()) return key;
+    RepeatEmptyPoll(pollStart, INT64_MAX);
+  }
+}
+
 int64_t Keyboard::RepeatEmptyPoll(int64_t pollStart, int64_t most) {
   if (!buffer_.empty() || lastReadMicros_ < pollStart) return 0;
   const int64_t pollMicros = clock_.Now() - pollStart;

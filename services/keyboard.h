@@ -40,6 +40,8 @@ class Keyboard {
 
   // "" when no key is waiting; one character, or character 0 and a scan code.
   std::string ReadKey();
+  // ReadKey until a key comes.
+  std::string WaitForKey();
 
   // For polling loops: the poll that began at emulated `pollStart` read the
   // buffer, found no key and changed nothing but the time. Of the same polls

@@ -33,21 +33,21 @@ struct X11SharedImage::Library {
   decltype(&XShmPutImage) shmPutImage = nullptr;
 
   bool Load() {
-    constexpr const char* kXlib = "libX11.so.6";
-    constexpr const char* kXext = "libXext.so.6";
-    return LoadSymbol(kXlib, "XOpenDisplay", openDisplay) &&
-           LoadSymbol(kXlib, "XCloseDisplay", closeDisplay) && LoadSymbol(kXlib, "XSync", sync) &&
-           LoadSymbol(kXlib, "XFlush", flush) && LoadSymbol(kXlib, "XPending", pending) &&
-           LoadSymbol(kXlib, "XNextEvent", nextEvent) &&
-           LoadSymbol(kXlib, "XGetWindowAttributes", getWindowAttributes) &&
-           LoadSymbol(kXlib, "XCreateGC", createGc) && LoadSymbol(kXlib, "XFreeGC", freeGc) &&
-           LoadSymbol(kXlib, "XSetErrorHandler", setErrorHandler) &&
-           LoadSymbol(kXext, "XShmQueryExtension", shmQueryExtension) &&
-           LoadSymbol(kXext, "XShmGetEventBase", shmGetEventBase) &&
-           LoadSymbol(kXext, "XShmCreateImage", shmCreateImage) &&
-           LoadSymbol(kXext, "XShmAttach", shmAttach) &&
-           LoadSymbol(kXext, "XShmDetach", shmDetach) &&
-           LoadSymbol(kXext, "XShmPutImage", shmPutImage);
+    return LoadSymbol(kXlibName, "XOpenDisplay", openDisplay) &&
+           LoadSymbol(kXlibName, "XCloseDisplay", closeDisplay) &&
+           LoadSymbol(kXlibName, "XSync", sync) && LoadSymbol(kXlibName, "XFlush", flush) &&
+           LoadSymbol(kXlibName, "XPending", pending) &&
+           LoadSymbol(kXlibName, "XNextEvent", nextEvent) &&
+           LoadSymbol(kXlibName, "XGetWindowAttributes", getWindowAttributes) &&
+           LoadSymbol(kXlibName, "XCreateGC", createGc) &&
+           LoadSymbol(kXlibName, "XFreeGC", freeGc) &&
+           LoadSymbol(kXlibName, "XSetErrorHandler", setErrorHandler) &&
+           LoadSymbol(kXextName, "XShmQueryExtension", shmQueryExtension) &&
+           LoadSymbol(kXextName, "XShmGetEventBase", shmGetEventBase) &&
+           LoadSymbol(kXextName, "XShmCreateImage", shmCreateImage) &&
+           LoadSymbol(kXextName, "XShmAttach", shmAttach) &&
+           LoadSymbol(kXextName, "XShmDetach", shmDetach) &&
+           LoadSymbol(kXextName, "XShmPutImage", shmPutImage);
   }
 };
 
@@ -102,8 +102,8 @@ std::unique_ptr<X11SharedImage> X11SharedImage::ForWindow(SDL_Window* window) {
   if (!x.shmQueryExtension(display) ||
       x.getWindowAttributes(display, x11->window, &attributes) == 0 ||
       attributes.visual == nullptr || attributes.depth != 24 ||
-      attributes.visual->red_mask != 0xFF0000 ||
-      attributes.visual->green_mask != 0x00FF00 || attributes.visual->blue_mask != 0x0000FF) {
+      attributes.visual->red_mask != 0xFF0000 || attributes.visual->green_mask != 0x00FF00 ||
+      attributes.visual->blue_mask != 0x0000FF) {
     return nullptr;
   }
   image->visual_ = attributes.visual;
@@ -126,18 +126,17 @@ bool X11SharedImage::Make(int width, int height) {
   Release();
   Display* display = AsDisplay(display_);
   auto segment = std::make_unique<Segment>();
-  XImage* image = x_->shmCreateImage(display, static_cast<Visual*>(visual_),
-                                     static_cast<unsigned>(depth_), ZPixmap, nullptr,
-                                     &segment->info, static_cast<unsigned>(width),
-                                     static_cast<unsigned>(height));
+  XImage* image = x_->shmCreateImage(
+      display, static_cast<Visual*>(visual_), static_cast<unsigned>(depth_), ZPixmap, nullptr,
+      &segment->info, static_cast<unsigned>(width), static_cast<unsigned>(height));
   if (image == nullptr) return false;
   const bool littleEndian = SDL_BYTEORDER == SDL_LIL_ENDIAN;
   if (image->bits_per_pixel != 32 || (image->byte_order == LSBFirst) != littleEndian) {
     XDestroyImage(image);
     return false;
   }
-  segment->info.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * height,
-                               IPC_CREAT | 0600);
+  segment->info.shmid =
+      shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * height, IPC_CREAT | 0600);
   if (segment->info.shmid < 0) {
     XDestroyImage(image);
     return false;
@@ -233,8 +232,8 @@ void X11SharedImage::Send(const SDL_Rect* rects, int count) {
   Display* display = AsDisplay(display_);
   for (const SDL_Rect& rect : clipped_) {
     // The server's note after the last request says it has read them all.
-    x_->shmPutImage(display, window_, static_cast<GC>(gc_), AsImage(image_), rect.x, rect.y,
-                    rect.x, rect.y, static_cast<unsigned>(rect.w), static_cast<unsigned>(rect.h),
+    x_->shmPutImage(display, window_, static_cast<GC>(gc_), AsImage(image_), rect.x, rect.y, rect.x,
+                    rect.y, static_cast<unsigned>(rect.w), static_cast<unsigned>(rect.h),
                     &rect == &clipped_.back() ? True : False);
   }
   ++unread_;

@@ -17,6 +17,10 @@ struct X11Window {
 // Empty unless the window is on X11.
 std::optional<X11Window> X11WindowOf(SDL_Window* window);
 
+// The libraries' names, as SDL loads them.
+constexpr const char* kXlibName = "libX11.so.6";
+constexpr const char* kXextName = "libXext.so.6";
+
 // Null unless `library` is loaded and has `name`.
 void* LoadedSymbol(const char* library, const char* name);
 

@@ -25,7 +25,7 @@ std::unique_ptr<X11Wait> X11Wait::ForWindow(SDL_Window* window) {
   // Only Xlib's queue count is wanted from it.
   EventsQueued eventsQueued = nullptr;
   const int connectionFd = ConnectionNumber(display);
-  if (!LoadSymbol("libX11.so.6", "XEventsQueued", eventsQueued) || connectionFd < 0) {
+  if (!LoadSymbol(kXlibName, "XEventsQueued", eventsQueued) || connectionFd < 0) {
     return nullptr;
   }
   const int wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
