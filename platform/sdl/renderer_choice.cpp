@@ -17,8 +17,12 @@ RendererKind ChooseRenderer(RendererChoice choice, const char* sdlRenderDriver,
   if (choice == RendererChoice::Gpu) return RendererKind::Gpu;
   if (choice == RendererChoice::Software) return RendererKind::Software;
   if (Same(sdlRenderDriver, "software")) return RendererKind::Software;
-  if (Same(videoDriver, "offscreen") || Same(videoDriver, "dummy")) return RendererKind::Software;
+  if (IsWindowlessDriver(videoDriver)) return RendererKind::Software;
   return gpuDevicePresent ? RendererKind::Gpu : RendererKind::Software;
+}
+
+bool IsWindowlessDriver(const char* videoDriver) {
+  return Same(videoDriver, "offscreen") || Same(videoDriver, "dummy");
 }
 
 bool IsSoftwareRasteriser(const char* glRenderer) {

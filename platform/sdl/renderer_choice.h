@@ -20,6 +20,9 @@ enum class RendererKind {
 RendererKind ChooseRenderer(RendererChoice choice, const char* sdlRenderDriver,
                             const char* videoDriver, bool gpuDevicePresent);
 
+// True for SDL's video drivers that show nothing (offscreen, dummy).
+bool IsWindowlessDriver(const char* videoDriver);
+
 // True for the GL_RENDERER of a rasteriser running on the CPU (Mesa's
 // llvmpipe and softpipe, and the like).
 bool IsSoftwareRasteriser(const char* glRenderer);

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/sdl/renderer_choice.h"
+
 namespace vextron {
 
 SdlLibrary::SdlLibrary() {
@@ -16,6 +18,13 @@ SdlLibrary::SdlLibrary() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) !=
       0) {
     throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  }
+  // Where no display answers SDL falls back to a driver that shows nothing,
+  // and the program would run on where nobody can see or stop it.
+  if (SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr &&
+      IsWindowlessDriver(SDL_GetCurrentVideoDriver())) {
+    SDL_Quit();
+    throw std::runtime_error("cannot open a window: no display answered (is DISPLAY set?)");
   }
   audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }

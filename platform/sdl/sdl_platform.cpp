@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
 #include <thread>
 
 #include "platform/sdl/key_mapping.h"
+#include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
@@ -25,10 +25,7 @@ namespace vextron {
 namespace {
 
 // SDL's own wait on these drivers wakes every millisecond to poll.
-bool WaitPolls(const char* videoDriver) {
-  return videoDriver != nullptr &&
-         (std::strcmp(videoDriver, "offscreen") == 0 || std::strcmp(videoDriver, "dummy") == 0);
-}
+bool WaitPolls(const char* videoDriver) { return IsWindowlessDriver(videoDriver); }
 
 // With joysticks open their state comes only from pumping, so a wait on our
 // own signal is cut into pieces this long.

@@ -6,12 +6,15 @@
 # Key repeat is off unless asked for: on a busy machine a key's release can
 # be held up long enough for the server to repeat the key, and the program
 # would see presses nobody typed.
+# No reset: without it the server starts afresh whenever its last client
+# leaves, such as the readiness check below, and drops whoever connects
+# during the reset; SDL then quietly takes its offscreen driver.
 start_private_display() {
   local dir=$1 repeat=-r i
   [ "${2:-}" = repeat ] && repeat=r
   # The test's own configuration and remembered window, never the machine's.
   export XDG_CONFIG_HOME="$dir/config" XDG_STATE_HOME="$dir/state"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$repeat" 3>"$dir/display" \
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset "$repeat" 3>"$dir/display" \
     2>"$dir/xvfb.log" &
   XVFB_PID=$!
   for i in $(seq 100); do

@@ -26,6 +26,18 @@ for option in $options --version; do
   grep -q -- "$option" "$source_dir/README.md" || fail "$option is not in README.md"
 done
 
+# Without a display the front end says so and ends, where SDL alone would run
+# it on unseen.
+set +e
+nowhere=$(env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME="$home/unseen/share" \
+  XDG_CONFIG_HOME="$home/unseen/config" XDG_STATE_HOME="$home/unseen/state" SDL_AUDIODRIVER=dummy \
+  timeout 20 "$launcher" 2>&1)
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "without a display the front end ends with status 1, not $status"
+grep -q "VTR1: cannot open a window: no display answered" <<<"$nowhere" ||
+  fail "without a display the front end says why: $nowhere"
+
 data="$home/share/vextron"
 mkdir -p "$data"
 printf 'my scores\r\n' > "$data/SCORES2.VEX"
