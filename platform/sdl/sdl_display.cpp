@@ -125,6 +125,7 @@ void SdlDisplay::OpenSurface() {
   // Otherwise SDL backs the surface with a renderer of its own, GL if it can.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
   shared_ = X11SharedImage::ForWindow(window_.get());
+  SDL_GetWindowSizeInPixels(window_.get(), &pixelW_, &pixelH_);
   SDL_Surface* surface = WindowSurface();
   if (surface == nullptr && shared_) {
     shared_.reset();
@@ -139,9 +140,7 @@ void SdlDisplay::OpenSurface() {
 
 SDL_Surface* SdlDisplay::WindowSurface() {
   if (!shared_) return SDL_GetWindowSurface(window_.get());
-  int width = 0, height = 0;
-  SDL_GetWindowSizeInPixels(window_.get(), &width, &height);
-  return shared_->Surface(width, height);
+  return shared_->Surface(pixelW_, pixelH_);
 }
 
 void SdlDisplay::SendWindowSurface(const SDL_Rect* rects, int count) {
@@ -293,8 +292,8 @@ void SdlDisplay::ShowOnSurface(const Frame& frame, CanvasSize canvas, bool repai
     // The frame's own changed rows count where the canvas holds the frame
     // shown before it, at the same place in the same border.
     const bool rowsTold = canvasHeldLast && frame.width == canvasFrameWidth_ &&
-                          frame.height == canvasFrameHeight_ &&
-                          frame.shiftPixels == canvasShift_ && frame.border == canvasBorder_;
+                          frame.height == canvasFrameHeight_ && frame.shiftPixels == canvasShift_ &&
+                          frame.border == canvasBorder_;
     UpdateCanvas(frame, canvas, canvasPixels_.data(), canvasChanges_, rowsTold);
     canvasHoldsLast_ = true;
     canvasFrameWidth_ = frame.width;
@@ -336,6 +335,7 @@ void SdlDisplay::ToggleFullscreen() {
 }
 
 void SdlDisplay::NoteResized(int width, int height) {
+  SDL_GetWindowSizeInPixels(window_.get(), &pixelW_, &pixelH_);
   // SDL's own size follows full screen even where no window manager made the
   // window any bigger; only sizes reported out of full screen are the
   // window's.

@@ -1,7 +1,9 @@
 // The window and what draws in it: the adapter's picture in its border
 // strip, scaled to the window at the monitor's aspect, crisp at any size.
 // With a GPU, SDL's renderer scales it; without one, the picture is scaled
-// on the CPU straight into the window's surface. Main thread only.
+// on the CPU straight into the window's surface. Main thread only, but for
+// Show where ShowsFromAnyThread: the caller then keeps Show, SetPauseMark,
+// NoteResized and NoteFrameSkipped from overlapping.
 #pragma once
 
 #include <SDL.h>
@@ -35,11 +37,18 @@ class SdlDisplay {
   // Draws the frame (border, shift, scaling) and presents it. `repaint`:
   // the window lost its contents (exposed, resized), so all of it is sent.
   void Show(const Frame& frame, bool repaint);
+  // True when Show touches no SDL video state: the picture goes over our own
+  // X connection, so the program's thread may show its pictures itself.
+  bool ShowsFromAnyThread() const { return shared_ != nullptr && !renderer_; }
+  // A picture was not shown: the next one's changed rows do not tell what
+  // changed since the canvas was drawn.
+  void NoteFrameSkipped() { canvasHoldsLast_ = false; }
   void ToggleFullscreen();
   // Shows the paused machine's mark in the border from the next Show on.
   void SetPauseMark(bool shown) { pauseMark_ = shown; }
   bool Fullscreen() const;
-  // The window's size as reported by SDL_WINDOWEVENT_SIZE_CHANGED.
+  // The window's size as reported by SDL_WINDOWEVENT_SIZE_CHANGED (main
+  // thread).
   void NoteResized(int width, int height);
   // The window's size out of full screen (what full screen returns to).
   int windowedWidth() const { return windowedW_; }
@@ -84,6 +93,9 @@ class SdlDisplay {
   // Declared after the window, so it goes first: its last requests still
   // name the window.
   std::unique_ptr<X11SharedImage> shared_;
+  // The window's size in pixels as the main thread last learnt it, for a
+  // Show on another thread.
+  int pixelW_ = 0, pixelH_ = 0;
   bool fullscreenAtStart_ = false;
   bool scanlines_ = false;
   int windowedW_ = 0, windowedH_ = 0;
@@ -100,7 +112,7 @@ class SdlDisplay {
   int targetWidth_ = 0, targetHeight_ = 0;
 
   std::vector<uint32_t> canvasPixels_;  // the frame in its border, on the CPU
-  CanvasChanges canvasChanges_;  // what the last update wrote
+  CanvasChanges canvasChanges_;         // what the last update wrote
   // canvasPixels_ holds the last frame shown, of this place and border, and
   // nothing else.
   bool canvasHoldsLast_ = false;

@@ -79,6 +79,7 @@ SdlPlatform::SdlPlatform(const Options& options)
       volume_(options.host.volume, options.host.muted),
       onVolumeChanged_(options.onVolumeChanged),
       pauseOnFocusLoss_(options.host.pauseOnFocusLoss) {
+  presentsDirectly_ = display_->ShowsFromAnyThread();
   if (x11Wait_) {
     SDL_AddEventWatch(&SdlPlatform::OnEventPushed, this);
   } else if (!blockingWait_) {
@@ -252,10 +253,12 @@ void SdlPlatform::HandleWindowEvent(const SDL_Event& event) {
       visible_ = true;
       needsRedraw_ = true;
       break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      std::lock_guard lock(displayMutex_);
       display_->NoteResized(event.window.data1, event.window.data2);
       needsRedraw_ = true;
       break;
+    }
     case SDL_WINDOWEVENT_FOCUS_GAINED: modState_ = static_cast<uint16_t>(SDL_GetModState()); break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       if (pauseOnFocusLoss_) {
@@ -318,6 +321,15 @@ void SdlPlatform::HandleKeyDown(const SDL_Event& event) {
 }
 
 void SdlPlatform::DrawIfNeeded() {
+  if (presentsDirectly_) {
+    if (!needsRedraw_ || !visible_) return;
+    std::lock_guard lock(displayMutex_);
+    TakeLatest();
+    if (shown_.pixels.empty()) return;
+    display_->Show(shown_, true);
+    needsRedraw_ = false;
+    return;
+  }
   if (mailbox_.Take(shown_)) {
     // After a picture that was never drawn, which rows changed is not known.
     if (frameArrived_) shown_.changedRows.clear();
@@ -356,14 +368,27 @@ void SdlPlatform::FollowPauseState() {
   const bool wanted = pauseWanted_.load();
   if (wanted == pauseShown_) return;
   pauseShown_ = wanted;
-  display_->SetPauseMark(wanted);
+  {
+    std::lock_guard lock(displayMutex_);
+    display_->SetPauseMark(wanted);
+  }
   needsRedraw_ = true;
   UpdateTitle();
 }
 
 std::string SdlPlatform::windowTitle() const { return shownTitle_; }
 
+void SdlPlatform::TakeLatest() {
+  // Drawn on the other thread already, from rows counted against another
+  // picture: what changed since the canvas was drawn is not known here.
+  if (mailbox_.Take(shown_)) shown_.changedRows.clear();
+}
+
 std::string SdlPlatform::SavePicture() {
+  if (presentsDirectly_) {
+    std::lock_guard lock(displayMutex_);
+    TakeLatest();
+  }
   if (shown_.pixels.empty()) return {};
   std::string name = SaveScreenshot(shown_, title_);
   if (name.empty()) {
@@ -452,10 +477,9 @@ bool SdlPlatform::WaitForInputUntil(int64_t micros) { return WaitForInputOr(micr
 
 bool SdlPlatform::WaitForInputOr(int64_t micros, bool events, bool joystick) {
   using Clock = std::chrono::steady_clock;
-  const Clock::time_point until =
-      micros == std::numeric_limits<int64_t>::max()
-          ? Clock::time_point::max()
-          : Clock::time_point{std::chrono::microseconds(micros)};
+  const Clock::time_point until = micros == std::numeric_limits<int64_t>::max()
+                                      ? Clock::time_point::max()
+                                      : Clock::time_point{std::chrono::microseconds(micros)};
   for (;;) {
     // The watcher ends a wait itself; without one, waits look in slices.
     if (!termination_.watching() && TerminationRequested()) QueueQuit();
@@ -501,7 +525,17 @@ void SdlPlatform::ShowPaused(bool paused) {
 }
 
 void SdlPlatform::Present(const Frame& frame) {
-  if (mailbox_.Put(frame)) Wake();
+  if (!presentsDirectly_) {
+    if (mailbox_.Put(frame)) Wake();
+    return;
+  }
+  std::lock_guard lock(displayMutex_);
+  mailbox_.Put(frame);  // for the main thread's redraws and screenshots
+  if (visible_.load(std::memory_order_relaxed)) {
+    display_->Show(frame, false);
+  } else {
+    display_->NoteFrameSkipped();
+  }
 }
 
 bool SdlPlatform::StartAudio(AudioSource* source) { return audio_->Start(source); }

@@ -138,6 +138,9 @@ class SdlPlatform final : public Platform {
   // Milliseconds until the volume notice in the title goes, capped at `cap`.
   int NoticeTimeout(int cap) const;
   void DrawIfNeeded();
+  // The latest picture into shown_, with displayMutex_ held (presenting
+  // directly).
+  void TakeLatest();
   // For video drivers whose SDL wait polls (offscreen, dummy): waits for an
   // event or a Wake on our own signal instead.
   void WaitForSignal(int timeoutMillis);
@@ -173,6 +176,12 @@ class SdlPlatform final : public Platform {
   uint64_t joystickMoves_ = 0;  // joystick events seen, for WaitForInputUntil
 
   PictureMailbox mailbox_;  // from Present to the main thread
+  // Where the display can show from any thread, the program's thread shows
+  // each picture itself and the main thread wakes only to draw the window
+  // again: one wake-up a picture less. The lock keeps the two apart, and
+  // covers the mailbox's Take, so the canvas always holds its latest picture.
+  bool presentsDirectly_ = false;
+  std::mutex displayMutex_;
 
   Frame shown_;  // main thread: the picture in the window
   bool frameArrived_ = false;
