@@ -1,7 +1,12 @@
 // How long after its emulated start a tone sounds on the window's audio
-// device: with the device awake, and when it rested through a silence and
-// opens again for the tone, on the audio driver SDL_AUDIODRIVER names (dummy
-// unless set).
+// device: with the device awake, when it rested through a silence and opens
+// again for the tone, and when the tone comes just as the device has begun to
+// rest (it opens once the closing device has let go), on the audio driver
+// SDL_AUDIODRIVER names (dummy unless set). mean_ms and worst_ms count to
+// the time the device's time line gives the first sample; made_ms to the
+// moment the callback rendered it (when the dummy driver plays it: its
+// slow clock lets the time line drift up to 20 ms early, which flatters an
+// awake device next to a freshly anchored one).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -14,6 +19,7 @@
 #include "bench/forwarding_platform.h"
 #include "platform/sdl/sdl_library.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/steady_time.h"
 #include "services/machine_clock.h"
 #include "services/speaker.h"
 
@@ -36,13 +42,20 @@ class OnsetPlatform : public ForwardingPlatform, private AudioSource {
     std::lock_guard lock(mutex_);
     return onset_;
   }
+  double Made() {
+    std::lock_guard lock(mutex_);
+    return made_;
+  }
 
  private:
   void Render(float* mono, int frames, double firstSampleMicros) override {
     source_->Render(mono, frames, firstSampleMicros);
+    const auto now = static_cast<double>(SteadyMicros());
     std::lock_guard lock(mutex_);
     for (int i = 0; i < frames && onset_ < 0.0; ++i) {
-      if (std::fabs(mono[i]) > 1e-3f) onset_ = firstSampleMicros + i * 1e6 / 48000.0;
+      if (std::fabs(mono[i]) <= 1e-3f) continue;
+      onset_ = firstSampleMicros + i * 1e6 / 48000.0;
+      made_ = now + i * 1e6 / 48000.0;
     }
   }
   bool Silent() const override { return source_->Silent(); }
@@ -50,9 +63,12 @@ class OnsetPlatform : public ForwardingPlatform, private AudioSource {
   AudioSource* source_ = nullptr;
   std::mutex mutex_;
   double onset_ = 0.0;
+  double made_ = 0.0;
 };
 
-void ToneOnset(benchmark::State& state, bool afterRest) {
+enum class Before { Awake, Rest, RestBegun };
+
+void ToneOnset(benchmark::State& state, Before before) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   SdlLibrary library;
@@ -71,19 +87,22 @@ void ToneOnset(benchmark::State& state, bool afterRest) {
     return;
   }
   std::vector<double> latencies;
+  double made = 0.0;
   for (auto _ : state) {
     speaker.PlayTone(440, 1.0);
     clock.SpendUntil(speaker.QueueEndMicros());
-    // Awake: 50 ms after the last tone. Else until the device rests.
-    for (int waited = 0; afterRest ? !sdl.AudioResting() : waited < 50; ++waited) {
-      clock.Spend(1000);
-    }
+    // Awake: 50 ms after the last tone. Else until the device rests, and
+    // for a rest in full until it has surely closed.
+    const bool rest = before != Before::Awake;
+    for (int waited = 0; rest ? !sdl.AudioResting() : waited < 50; ++waited) clock.Spend(1000);
+    if (before == Before::Rest) clock.Spend(30'000);
     platform.Arm();
     const double queued = static_cast<double>(clock.ToPlatform(clock.Now()));
     speaker.PlayTone(440, 1.0);
     clock.SpendUntil(speaker.QueueEndMicros());
     for (int i = 0; i < 50 && platform.Onset() < 0.0; ++i) clock.Spend(1000);
     latencies.push_back((platform.Onset() - queued) / 1000.0);
+    made += (platform.Made() - queued) / 1000.0;
   }
   double worst = 0.0, sum = 0.0;
   for (double l : latencies) {
@@ -92,13 +111,17 @@ void ToneOnset(benchmark::State& state, bool afterRest) {
   }
   state.counters["mean_ms"] = sum / static_cast<double>(latencies.size());
   state.counters["worst_ms"] = worst;
+  state.counters["made_ms"] = made / static_cast<double>(latencies.size());
 }
 
-void BM_ToneOnsetAwake(benchmark::State& state) { ToneOnset(state, false); }
+void BM_ToneOnsetAwake(benchmark::State& state) { ToneOnset(state, Before::Awake); }
 BENCHMARK(BM_ToneOnsetAwake)->Iterations(10)->Unit(benchmark::kMillisecond);
 
-void BM_ToneOnsetAfterRest(benchmark::State& state) { ToneOnset(state, true); }
+void BM_ToneOnsetAfterRest(benchmark::State& state) { ToneOnset(state, Before::Rest); }
 BENCHMARK(BM_ToneOnsetAfterRest)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void BM_ToneOnsetAsRestBegins(benchmark::State& state) { ToneOnset(state, Before::RestBegun); }
+BENCHMARK(BM_ToneOnsetAsRestBegins)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vextron

@@ -73,7 +73,7 @@ SdlPlatform::SdlPlatform(const Options& options)
           std::make_unique<SdlDisplay>(options.title.c_str(), options.hiddenWindow, options.host)),
       x11Wait_(X11Wait::ForWindow(display_->window())),
       joysticks_(std::make_unique<SdlJoysticks>()),
-      audio_(std::make_unique<SdlAudio>([this] { Wake(); })),
+      audio_(std::make_unique<SdlAudio>()),
       wakeEventType_(SDL_RegisterEvents(1)),
       blockingWait_(!WaitPolls(SDL_GetCurrentVideoDriver())),
       volume_(options.host.volume, options.host.muted),
@@ -136,7 +136,6 @@ void SdlPlatform::WaitAndPump(int timeoutMillis) {
     noticeUntil_.reset();
     UpdateTitle();
   }
-  audio_->Tend();
   DrawIfNeeded();
 }
 

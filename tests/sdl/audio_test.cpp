@@ -1,6 +1,7 @@
 // The audio time line and the audio device.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -116,6 +117,81 @@ TEST(SdlAudio, TheDeviceRendersSmallBuffersOnASmoothTimeLine) {
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   std::lock_guard lock(source.mutex);
   EXPECT_EQ(source.calls.size(), calls.size());
+}
+
+// Renders exact silence unless told to sound.
+class QuietSource : public RecordingSource {
+ public:
+  void Render(float* mono, int frames, double firstSampleMicros) override {
+    RecordingSource::Render(mono, frames, firstSampleMicros);
+    for (int i = 0; i < frames; ++i) mono[i] = sounding ? 0.25f : 0.0f;
+  }
+  bool Silent() const override { return !sounding; }
+  size_t Calls() {
+    std::lock_guard lock(mutex);
+    return calls.size();
+  }
+  std::atomic<bool> sounding{false};
+};
+
+bool WaitForRest(SdlPlatform& platform, bool resting) {
+  for (int i = 0; i < 10'000; ++i) {
+    if (platform.AudioResting() == resting) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+TEST(SdlAudio, RestsThroughSilenceAndSoundsAgainWhenSomethingIsQueued) {
+  testing::SdlSession sdl;
+  ASSERT_TRUE(sdl.library.audio());
+  QuietSource source;
+  ASSERT_TRUE(sdl.platform.StartAudio(&source));
+  // Resting needs neither the main thread's pump nor the program's.
+  ASSERT_TRUE(WaitForRest(sdl.platform, true));
+  for (int round = 0; round < 3; ++round) {
+    const size_t before = source.Calls();
+    source.sounding = true;
+    sdl.platform.SoundQueued();
+    EXPECT_FALSE(sdl.platform.AudioResting());
+    ASSERT_TRUE(source.WaitForCalls(before + 40));  // 200 ms: sounding keeps it awake
+    EXPECT_FALSE(sdl.platform.AudioResting());
+    source.sounding = false;
+    ASSERT_TRUE(WaitForRest(sdl.platform, true));
+  }
+  sdl.platform.StopAudio();
+}
+
+// Tones queued from several threads while the device rests, wakes, stops
+// and starts again: every call returns, and a stopped device calls nothing.
+TEST(SdlAudio, StartStopAndQueueingFromManyThreadsAgree) {
+  testing::SdlSession sdl;
+  ASSERT_TRUE(sdl.library.audio());
+  QuietSource source;
+  ASSERT_TRUE(sdl.platform.StartAudio(&source));
+  std::atomic<bool> done{false};
+  std::vector<std::thread> queuers;
+  for (int t = 0; t < 3; ++t) {
+    queuers.emplace_back([&, t] {
+      while (!done) {
+        sdl.platform.SoundQueued();
+        std::this_thread::sleep_for(std::chrono::microseconds(700 * (t + 1)));
+      }
+    });
+  }
+  for (int round = 0; round < 20; ++round) {
+    sdl.platform.StopAudio();
+    ASSERT_TRUE(sdl.platform.StartAudio(&source));
+    std::this_thread::sleep_for(std::chrono::milliseconds(round % 4 * 30));
+  }
+  done = true;
+  for (std::thread& queuer : queuers) queuer.join();
+  sdl.platform.StopAudio();
+  const size_t stopped = source.Calls();
+  sdl.platform.SoundQueued();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_EQ(source.Calls(), stopped);
+  EXPECT_FALSE(sdl.platform.AudioResting());
 }
 
 TEST(SdlAudio, NoDeviceIsNoError) {
