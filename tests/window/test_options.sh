@@ -20,7 +20,9 @@ open_probe() {  # mode and options
 }
 
 close_probe() {
-  xdotool key --window "$wid" Escape
+  # Through the keyboard, not sent to the window: the probe may end, its
+  # window gone, before the key comes up.
+  xdotool key Escape
   wait_for_exit
   [ "$probe_status" = 0 ] || fail "the probe ended with status $probe_status"
 }
@@ -83,7 +85,7 @@ remembered "window = $default_size"
 export PROBE_CHAINED_MODE=show
 open_probe show-then-chain --scanlines --renderer=software
 resize_to 640 500
-xdotool key --window "$wid" space
+xdotool key space  # through the keyboard, as the window goes at once
 for _ in $(seq 200); do
   [ "$(grep -cx READY "$work/out.txt")" -ge 2 ] && break
   sleep 0.1
