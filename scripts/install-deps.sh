@@ -10,7 +10,7 @@ packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock
 # npm comes with some builds of nodejs and as a package of its own with Debian's.
 command -v npm >/dev/null || packages+=(npm)
 if [ "${1:-}" = "--peers" ]; then
-  packages+=(chocolate-doom freedoom dosbox)
+  packages+=(chocolate-doom freedoom dosbox linux-perf)
 fi
 missing=()
 for p in "${packages[@]}"; do
