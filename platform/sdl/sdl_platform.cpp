@@ -24,9 +24,6 @@
 namespace vextron {
 namespace {
 
-// SDL's own wait on these drivers wakes every millisecond to poll.
-bool WaitPolls(const char* videoDriver) { return IsWindowlessDriver(videoDriver); }
-
 // With joysticks open their state comes only from pumping, so a wait on our
 // own signal is cut into pieces this long.
 constexpr int kJoystickPumpMillis = 4;
@@ -75,11 +72,12 @@ SdlPlatform::SdlPlatform(const Options& options)
       joysticks_(std::make_unique<SdlJoysticks>()),
       audio_(std::make_unique<SdlAudio>()),
       wakeEventType_(SDL_RegisterEvents(1)),
-      blockingWait_(!WaitPolls(SDL_GetCurrentVideoDriver())),
+      // SDL's own wait on the windowless drivers wakes every millisecond to poll.
+      blockingWait_(!IsWindowlessDriver(SDL_GetCurrentVideoDriver())),
+      presentsDirectly_(display_->ShowsFromAnyThread()),
       volume_(options.host.volume, options.host.muted),
       onVolumeChanged_(options.onVolumeChanged),
       pauseOnFocusLoss_(options.host.pauseOnFocusLoss) {
-  presentsDirectly_ = display_->ShowsFromAnyThread();
   if (x11Wait_) {
     SDL_AddEventWatch(&SdlPlatform::OnEventPushed, this);
   } else if (!blockingWait_) {

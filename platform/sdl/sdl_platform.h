@@ -180,7 +180,7 @@ class SdlPlatform final : public Platform {
   // each picture itself and the main thread wakes only to draw the window
   // again: one wake-up a picture less. The lock keeps the two apart, and
   // covers the mailbox's Take, so the canvas always holds its latest picture.
-  bool presentsDirectly_ = false;
+  const bool presentsDirectly_;
   std::mutex displayMutex_;
 
   Frame shown_;  // main thread: the picture in the window
