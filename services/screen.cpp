@@ -64,7 +64,7 @@ void Screen::Reset() {
   state_.horizontalShift = StandardShift(state_.textWidth);
   pixels_.fill(0);
   cells_.fill(TextCell{' ', TextAttribute()});
-  dirty_ = true;
+  MarkAll();
 }
 
 void Screen::SetScreenMode(int mode, int colorSwitch) {
@@ -122,7 +122,7 @@ void Screen::ClearScreen() {
   }
   state_.cursorRow = 1;
   state_.cursorColumn = 1;
-  dirty_ = true;
+  MarkAll();
   clock_.Spend(costs::kClearScreen);
 }
 
@@ -160,7 +160,7 @@ void Screen::ScrollUp() {
                 TextCell{' ', TextAttribute()});
   }
   ++pending_.scrolls;
-  dirty_ = true;
+  MarkAll();
 }
 
 void Screen::NewLine() {
@@ -181,6 +181,7 @@ void Screen::PutChar(uint8_t character) {
     for (int y = 0; y < 8; ++y) {
       uint8_t* out = &pixels_[((row - 1) * 8 + y) * kScreenWidth + (column - 1) * 8];
       std::memcpy(out, kGlyphRowPixels[glyph[y]].data(), 8);
+      MarkRow((row - 1) * 8 + y);
     }
   } else {
     cells_[(row - 1) * kCellsPerRow + (column - 1)] = TextCell{character, TextAttribute()};

@@ -81,10 +81,10 @@ class Screen {
   uint8_t Pixel(int x, int y) const { return pixels_[y * kScreenWidth + x]; }
   void SetPixel(int x, int y, uint8_t value) {
     pixels_[y * kScreenWidth + x] = value;
-    dirty_ = true;
+    MarkRow(y);
   }
   uint8_t* PixelRow(int y) {
-    dirty_ = true;
+    MarkRow(y);
     return &pixels_[y * kScreenWidth];
   }
   const TextCell& Cell(int row, int column) const { return cells_[(row - 1) * 80 + (column - 1)]; }
@@ -112,6 +112,14 @@ class Screen {
   };
 
   void Reset();
+  void MarkRow(int y) {
+    dirty_ = true;
+    writtenRows_[static_cast<size_t>(y)] = true;
+  }
+  void MarkAll() {
+    dirty_ = true;
+    writtenRows_.fill(true);
+  }
   // One graphics row of pixel values in the rendered colours.
   void ColourRow(const uint8_t* values, uint32_t* out) const;
   void NewLine();
@@ -127,6 +135,9 @@ class Screen {
   std::array<uint8_t, kScreenWidth * kScreenHeight> pixels_{};
   std::array<TextCell, 80 * kTextRows> cells_{};
   bool dirty_ = true;
+  // Rows written since the last RenderFrame: only these can differ from
+  // what it rendered, so only these are compared again.
+  std::array<bool, kScreenHeight> writtenRows_{};
   PrintWork pending_;
   // What the last graphics RenderFrame wrote, and where: the next one into
   // the same frame rewrites only the rows that changed.

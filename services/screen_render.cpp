@@ -87,7 +87,9 @@ void Screen::RenderFrame(Frame& frame) {
       const auto row = pixels_.begin() + static_cast<ptrdiff_t>(at);
       const auto kept = rendered_.begin() + static_cast<ptrdiff_t>(at);
       if (!whole) {
-        if (std::equal(row, row + kScreenWidth, kept)) continue;
+        if (!writtenRows_[static_cast<size_t>(y)] || std::equal(row, row + kScreenWidth, kept)) {
+          continue;
+        }
         frame.changedRows[static_cast<size_t>(y)] = 1;
       }
       std::copy(row, row + kScreenWidth, kept);
@@ -124,6 +126,7 @@ void Screen::RenderFrame(Frame& frame) {
   const int standard = !InGraphics() && state_.textWidth == 80 ? 90 : 45;
   frame.shiftPixels = (standard - state_.horizontalShift) * 8;
   dirty_ = false;
+  writtenRows_.fill(false);
 }
 
 }  // namespace vextron

@@ -94,6 +94,16 @@ TEST_F(RenderTest, RenderingAgainIntoTheSameFrameEqualsAFreshRender) {
   std::vector<uint8_t> changed(200, 0);
   changed[20] = changed[199] = 1;
   EXPECT_EQ(frame.changedRows, changed) << "the rows that changed, and only those";
+  // Every other way of writing pixels is seen too.
+  screen.PixelRow(50)[3] = 2;
+  expectFresh("a row written in place");
+  screen.LocateText(3, 2);
+  screen.PrintText({"HI"}, PrintEnd::Stay);
+  expectFresh("characters drawn");
+  for (int i = 0; i < 30; ++i) screen.PrintText({"LINE"});
+  expectFresh("scrolled");
+  screen.ClearScreen();
+  expectFresh("cleared");
   screen.SetColors(1, 1);
   expectFresh("another palette");
   EXPECT_TRUE(frame.changedRows.empty()) << "every row";
