@@ -21,10 +21,12 @@ constexpr int64_t kBreakPollMicros = 10'000;
 // The background queue leaves room in the ring for the entries just played.
 constexpr int kBackgroundLimit = ToneTimeline::kCapacity - 1024;
 
-// The audio side's headroom: emulated time is counted on this far either
-// side of real time.
+// The audio side's headroom: emulated time is counted on up to the lead
+// ahead of real time, and a late wake-up or callback leaves it up to 4 ms
+// behind. More would delay every tone for nothing: the pacer's sleeps end
+// when real time has caught up, not after it.
 double DelayMargin(const Platform& platform) {
-  return 2.0 * static_cast<double>(platform.AudioLeadMicros()) + 2000.0;
+  return static_cast<double>(platform.AudioLeadMicros()) + 4000.0;
 }
 
 // Where the pacer runs further ahead than the audio side counts on, the
