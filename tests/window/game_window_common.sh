@@ -12,7 +12,8 @@ GAME_PID=""
 fail() {
   echo "FAIL: $*" >&2
   echo "pictures and files are kept in $WORK_DIR" >&2
-  KEEP_WORK_DIR=1
+  # A mark, not a variable: a failure inside $(...) keeps the folder too.
+  touch "$WORK_DIR/.keep"
   exit 1
 }
 
@@ -23,7 +24,7 @@ cleanup() {
     kill -KILL "$GAME_PID" 2>/dev/null || true
   fi
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-  [ -z "${KEEP_WORK_DIR:-}" ] && rm -rf "$WORK_DIR"
+  [ -e "$WORK_DIR/.keep" ] || rm -rf "$WORK_DIR"
   return 0
 }
 trap cleanup EXIT
@@ -70,11 +71,13 @@ type_text() { xdotool type --window "$GAME_WINDOW" --delay 60 "$1"; }
 screenshot() { import -window root "$WORK_DIR/$1.png"; }
 
 # PrintScreen: the game saves its exact 320 x 200 picture; prints its path.
+# Pressed again after a second without one: a window just mapped may not
+# have shown its first picture yet, and before that there is none to save.
 picture() {
   local before after i
   before=$(ls "$WORK_DIR"/VTR*.PNG 2>/dev/null | wc -l)
-  keys Print
   for i in $(seq 50); do
+    [ $((i % 10)) = 1 ] && keys Print
     after=$(ls "$WORK_DIR"/VTR*.PNG 2>/dev/null | wc -l)
     if [ "$after" -gt "$before" ]; then
       sleep 0.1

@@ -49,11 +49,12 @@ window=$(timeout 20 xdotool search --sync --name '^VTR1$' | head -n1) || fail "n
 keys() { xdotool key --window "$window" --delay 500 "$@"; }
 
 # PrintScreen saves the picture exactly as the adapter sends it; the path.
+# Pressed again after a second without one (none before the first picture).
 picture() {
   local before i
   before=$(ls "$work"/VTR1*.PNG 2>/dev/null | wc -l)
-  xdotool key --window "$window" Print
   for i in $(seq 50); do
+    [ $((i % 10)) = 1 ] && xdotool key --window "$window" Print
     if [ "$(ls "$work"/VTR1*.PNG 2>/dev/null | wc -l)" -gt "$before" ]; then
       sleep 0.1
       ls -t "$work"/VTR1*.PNG | head -n1
