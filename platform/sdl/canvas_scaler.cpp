@@ -64,6 +64,16 @@ void CanvasScaler::Prepare(CanvasSize canvas, const DisplayLayout& layout) {
       lastOut_[static_cast<size_t>(c)] = std::max(lastOut_[static_cast<size_t>(c)], x);
     }
   }
+  // Taps only move down, so the output rows a canvas row reaches are one run.
+  firstOutRow_.assign(static_cast<size_t>(std::max(canvas.height, 0)), destH_);
+  lastOutRow_.assign(static_cast<size_t>(std::max(canvas.height, 0)), -1);
+  for (int y = 0; y < destH_; ++y) {
+    for (int r : {rows_[static_cast<size_t>(y)].first, rows_[static_cast<size_t>(y)].second}) {
+      firstOutRow_[static_cast<size_t>(r)] = std::min(firstOutRow_[static_cast<size_t>(r)], y);
+      lastOutRow_[static_cast<size_t>(r)] = std::max(lastOutRow_[static_cast<size_t>(r)], y);
+    }
+  }
+  touched_.clear();
   const size_t canvasPixels = static_cast<size_t>(canvas.width) * canvas.height;
   last_.assign(canvasPixels, 0);
   wide_.assign(static_cast<size_t>(canvas.height) * std::max(destW_, 0), 0);
@@ -131,10 +141,93 @@ const std::vector<DisplayRect>& CanvasScaler::Scale(const uint32_t* canvasPixels
                                                     const CanvasChanges& changes, uint32_t* out,
                                                     int pitchPixels) {
   lastKept_ = false;
-  for (const std::vector<ColumnSpan>& band : changes) {
-    if (band.size() < static_cast<size_t>(std::max(canvas_.height, 0))) valid_ = false;
-  }
+  if (changes.Height() < canvas_.height) valid_ = false;
   return ScaleRows(canvasPixels, &changes, out, pitchPixels);
+}
+
+void CanvasScaler::ScaleCanvasRow(const uint32_t* canvasPixels, const CanvasChanges* told,
+                                  bool byBands, int y) {
+  const int width = canvas_.width;
+  const uint32_t* source = canvasPixels + static_cast<ptrdiff_t>(y) * width;
+  uint32_t* kept = last_.data() + static_cast<ptrdiff_t>(y) * width;
+  const int bands = byBands ? kChangeBands : 1;
+  bool any = false;
+  for (int b = 0; b < bands; ++b) {
+    Range columns{0, width - 1};
+    if (byBands) {
+      columns = (*told)[static_cast<size_t>(b)][static_cast<size_t>(y)];
+      if (columns.empty()) continue;
+    } else if (told == nullptr) {
+      if (valid_ && std::memcmp(source, kept, static_cast<size_t>(width) * sizeof(uint32_t)) == 0) {
+        continue;
+      }
+      if (valid_) {
+        while (source[columns.first] == kept[columns.first]) ++columns.first;
+        while (source[columns.last] == kept[columns.last]) --columns.last;
+      }
+      std::copy(source + columns.first, source + columns.last + 1, kept + columns.first);
+    }
+    Range& changed = changed_[static_cast<size_t>(b)][static_cast<size_t>(y)];
+    changed = OutColumns(columns);
+    if (changed.empty()) continue;  // a shrunk picture can skip a column
+    any = true;
+    uint32_t* wide = wide_.data() + static_cast<ptrdiff_t>(y) * destW_;
+    const bool asAbove = y > 0 && SameFor(source, source - width, changed);
+    if (asAbove) {
+      std::copy(wide - destW_ + changed.first, wide - destW_ + changed.last + 1,
+                wide + changed.first);
+    } else {
+      ScaleAcross(source, wide, changed);
+    }
+    if (!scanlines_) continue;
+    // The darkened row too, once per canvas row rather than per output row.
+    uint32_t* dark = dark_.data() + static_cast<ptrdiff_t>(y) * destW_;
+    if (asAbove) {
+      std::copy(dark - destW_ + changed.first, dark - destW_ + changed.last + 1,
+                dark + changed.first);
+    } else {
+      for (int x = changed.first; x <= changed.last; ++x) {
+        dark[x] = BlendPixels(wide[x], 0, kScanlineDarkening);
+      }
+    }
+  }
+  if (any) touched_.push_back(y);
+}
+
+void CanvasScaler::ScaleOutputRow(const uint32_t* canvasPixels, int bands, uint32_t* out,
+                                  int pitchPixels, int y) {
+  const int width = canvas_.width;
+  const ScaleTap& tap = rows_[static_cast<size_t>(y)];
+  uint32_t* row = out + static_cast<ptrdiff_t>(y) * pitchPixels;
+  const ptrdiff_t topAt = static_cast<ptrdiff_t>(tap.first) * destW_;
+  const uint32_t* top = wide_.data() + topAt;
+  const bool darkRow = scanlines_ && (y & 1) != 0;
+  for (int b = 0; b < bands; ++b) {
+    const Range& a = changed_[static_cast<size_t>(b)][static_cast<size_t>(tap.first)];
+    const Range& c = changed_[static_cast<size_t>(b)][static_cast<size_t>(tap.second)];
+    if (a.empty() && c.empty()) continue;
+    const Range columns{a.empty() ? c.first : c.empty() ? a.first : std::min(a.first, c.first),
+                        std::max(a.last, c.last)};
+    // Most of a picture is runs of equal rows, whose blend is a copy.
+    if (tap.weight == 0 || SameFor(canvasPixels + static_cast<ptrdiff_t>(tap.first) * width,
+                                   canvasPixels + static_cast<ptrdiff_t>(tap.second) * width,
+                                   columns)) {
+      const uint32_t* from = darkRow ? dark_.data() + topAt : top;
+      std::copy(from + columns.first, from + columns.last + 1, row + columns.first);
+    } else {
+      const uint32_t* bottom = wide_.data() + static_cast<ptrdiff_t>(tap.second) * destW_;
+      const uint32_t weight = static_cast<uint32_t>(tap.weight);
+      for (int x = columns.first; x <= columns.last; ++x) {
+        row[x] = top[x] == bottom[x] ? top[x] : BlendPixels(top[x], bottom[x], weight);
+      }
+      if (darkRow) {
+        for (int x = columns.first; x <= columns.last; ++x) {
+          row[x] = BlendPixels(row[x], 0, kScanlineDarkening);
+        }
+      }
+    }
+    AddToRects(bandRects_[static_cast<size_t>(b)], y, columns);
+  }
 }
 
 const std::vector<DisplayRect>& CanvasScaler::ScaleRows(const uint32_t* canvasPixels,
@@ -142,9 +235,6 @@ const std::vector<DisplayRect>& CanvasScaler::ScaleRows(const uint32_t* canvasPi
                                                         int pitchPixels) {
   rects_.clear();
   if (destW_ <= 0 || destH_ <= 0 || canvas_.width <= 0) return rects_;
-  const int width = canvas_.width;
-  const size_t rowBytes = static_cast<size_t>(width) * sizeof(uint32_t);
-  bool any = false;
   if (scanlines_ && dark_.size() != wide_.size()) {
     dark_.assign(wide_.size(), 0);
     valid_ = false;
@@ -154,84 +244,33 @@ const std::vector<DisplayRect>& CanvasScaler::ScaleRows(const uint32_t* canvasPi
   const int bands = byBands ? kChangeBands : 1;
   // Each canvas row is scaled across, all of its bands, before the next:
   // a row the same as the one above copies that one's finished result.
-  for (int y = 0; y < canvas_.height; ++y) {
-    const uint32_t* source = canvasPixels + static_cast<ptrdiff_t>(y) * width;
-    uint32_t* kept = last_.data() + static_cast<ptrdiff_t>(y) * width;
-    for (std::vector<Range>& band : changed_) band[static_cast<size_t>(y)] = Range{};
-    for (int b = 0; b < bands; ++b) {
-      Range columns{0, width - 1};
-      if (byBands) {
-        columns = (*told)[static_cast<size_t>(b)][static_cast<size_t>(y)];
-        if (columns.empty()) continue;
-      } else if (told == nullptr) {
-        if (valid_ && std::memcmp(source, kept, rowBytes) == 0) continue;
-        if (valid_) {
-          while (source[columns.first] == kept[columns.first]) ++columns.first;
-          while (source[columns.last] == kept[columns.last]) --columns.last;
-        }
-        std::copy(source + columns.first, source + columns.last + 1, kept + columns.first);
-      }
-      any = true;
-      Range& changed = changed_[static_cast<size_t>(b)][static_cast<size_t>(y)];
-      changed = OutColumns(columns);
-      if (changed.empty()) continue;  // a shrunk picture can skip a column
-      uint32_t* wide = wide_.data() + static_cast<ptrdiff_t>(y) * destW_;
-      const bool asAbove = y > 0 && SameFor(source, source - width, changed);
-      if (asAbove) {
-        std::copy(wide - destW_ + changed.first, wide - destW_ + changed.last + 1,
-                  wide + changed.first);
-      } else {
-        ScaleAcross(source, wide, changed);
-      }
-      if (!scanlines_) continue;
-      // The darkened row too, once per canvas row rather than per output row.
-      uint32_t* dark = dark_.data() + static_cast<ptrdiff_t>(y) * destW_;
-      if (asAbove) {
-        std::copy(dark - destW_ + changed.first, dark - destW_ + changed.last + 1,
-                  dark + changed.first);
-      } else {
-        for (int x = changed.first; x <= changed.last; ++x) {
-          dark[x] = BlendPixels(wide[x], 0, kScanlineDarkening);
-        }
-      }
-    }
+  touched_.clear();
+  if (byBands) {
+    for (int y : told->Rows()) ScaleCanvasRow(canvasPixels, told, byBands, y);
+  } else {
+    for (int y = 0; y < canvas_.height; ++y) ScaleCanvasRow(canvasPixels, told, byBands, y);
   }
   if (!valid_) lastKept_ = told == nullptr;
   valid_ = true;
-  if (!any) return rects_;
+  if (touched_.empty()) return rects_;
   for (std::vector<DisplayRect>& rects : bandRects_) rects.clear();
-  for (int y = 0; y < destH_; ++y) {
-    const ScaleTap& tap = rows_[static_cast<size_t>(y)];
-    uint32_t* row = out + static_cast<ptrdiff_t>(y) * pitchPixels;
-    const ptrdiff_t topAt = static_cast<ptrdiff_t>(tap.first) * destW_;
-    const uint32_t* top = wide_.data() + topAt;
-    const bool darkRow = scanlines_ && (y & 1) != 0;
-    for (int b = 0; b < bands; ++b) {
-      const Range& a = changed_[static_cast<size_t>(b)][static_cast<size_t>(tap.first)];
-      const Range& c = changed_[static_cast<size_t>(b)][static_cast<size_t>(tap.second)];
-      if (a.empty() && c.empty()) continue;
-      const Range columns{a.empty() ? c.first : c.empty() ? a.first : std::min(a.first, c.first),
-                          std::max(a.last, c.last)};
-      // Most of a picture is runs of equal rows, whose blend is a copy.
-      if (tap.weight == 0 || SameFor(canvasPixels + static_cast<ptrdiff_t>(tap.first) * width,
-                                     canvasPixels + static_cast<ptrdiff_t>(tap.second) * width,
-                                     columns)) {
-        const uint32_t* from = darkRow ? dark_.data() + topAt : top;
-        std::copy(from + columns.first, from + columns.last + 1, row + columns.first);
-      } else {
-        const uint32_t* bottom = wide_.data() + static_cast<ptrdiff_t>(tap.second) * destW_;
-        const uint32_t weight = static_cast<uint32_t>(tap.weight);
-        for (int x = columns.first; x <= columns.last; ++x) {
-          row[x] = top[x] == bottom[x] ? top[x] : BlendPixels(top[x], bottom[x], weight);
-        }
-        if (darkRow) {
-          for (int x = columns.first; x <= columns.last; ++x) {
-            row[x] = BlendPixels(row[x], 0, kScanlineDarkening);
-          }
-        }
-      }
-      AddToRects(bandRects_[static_cast<size_t>(b)], y, columns);
+  // Only the output rows the changed canvas rows reach, top to bottom: the
+  // runs of successive rows overlap or follow each other.
+  int from = 0, to = -1;
+  for (int r : touched_) {
+    const int first = firstOutRow_[static_cast<size_t>(r)];
+    const int last = lastOutRow_[static_cast<size_t>(r)];
+    if (first > last) continue;
+    if (first > to + 1) {
+      for (int y = from; y <= to; ++y) ScaleOutputRow(canvasPixels, bands, out, pitchPixels, y);
+      from = first;
     }
+    to = std::max(to, last);
+  }
+  for (int y = from; y <= to; ++y) ScaleOutputRow(canvasPixels, bands, out, pitchPixels, y);
+  // The next call starts from no changes.
+  for (int r : touched_) {
+    for (std::vector<Range>& band : changed_) band[static_cast<size_t>(r)] = Range{};
   }
   for (const std::vector<DisplayRect>& rects : bandRects_) {
     rects_.insert(rects_.end(), rects.begin(), rects.end());

@@ -70,6 +70,10 @@ class CanvasScaler {
   // The output columns whose taps reach canvas columns `columns`.
   Range OutColumns(Range columns) const;
   static void AddToRects(std::vector<DisplayRect>& rects, int y, Range columns);
+  // Scales canvas row y across where it changed, noting it in touched_.
+  void ScaleCanvasRow(const uint32_t* canvasPixels, const CanvasChanges* told, bool byBands, int y);
+  // Writes output row y where the canvas rows it shows changed.
+  void ScaleOutputRow(const uint32_t* canvasPixels, int bands, uint32_t* out, int pitchPixels, int y);
   // Told changes, or found ones (one band) for none.
   const std::vector<DisplayRect>& ScaleRows(const uint32_t* canvasPixels,
                                             const CanvasChanges* told, uint32_t* out,
@@ -85,8 +89,10 @@ class CanvasScaler {
   std::vector<uint32_t> wide_;          // each canvas row scaled across, destW_ wide
   std::vector<uint32_t> dark_;           // the same darkened, with the scanlines
   std::vector<int> firstOut_, lastOut_;  // per canvas column: the output columns it reaches
-  // Per band and canvas row, in this call: output columns.
+  std::vector<int> firstOutRow_, lastOutRow_;  // per canvas row: the output rows it reaches
+  // Per band and canvas row, in this call: output columns; empty between calls.
   std::array<std::vector<Range>, kChangeBands> changed_;
+  std::vector<int> touched_;  // the canvas rows with output columns in changed_, ascending
   std::array<std::vector<DisplayRect>, kChangeBands> bandRects_;
   std::vector<DisplayRect> rects_;
 };

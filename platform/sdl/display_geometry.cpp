@@ -132,33 +132,65 @@ void CopyChanged(uint32_t* row, int from, const uint32_t* want, int count, RowSp
 
 }  // namespace
 
+void CanvasChanges::Clear(int height) {
+  const size_t rows = static_cast<size_t>(std::max(height, 0));
+  if (bands_[0].size() == rows) {
+    for (std::vector<ColumnSpan>& band : bands_) {
+      for (int y : rows_) band[static_cast<size_t>(y)] = ColumnSpan{};
+    }
+  } else {
+    for (std::vector<ColumnSpan>& band : bands_) band.assign(rows, ColumnSpan{});
+  }
+  rows_.clear();
+}
+
+void CanvasChanges::Set(int y, int band, ColumnSpan span) {
+  bands_[static_cast<size_t>(band)][static_cast<size_t>(y)] = span;
+  // Rows come top to bottom but for a test's own order.
+  if (rows_.empty() || rows_.back() < y) {
+    rows_.push_back(y);
+    return;
+  }
+  const auto at = std::lower_bound(rows_.begin(), rows_.end(), y);
+  if (*at != y) rows_.insert(at, y);
+}
+
 void UpdateCanvas(const Frame& frame, CanvasSize canvas, uint32_t* out, CanvasChanges& changed,
                   bool rowsTold) {
   const CanvasRowPlan plan = PlanRows(frame, canvas);
   rowsTold = rowsTold && frame.changedRows.size() == static_cast<size_t>(std::max(frame.height, 0));
-  for (std::vector<ColumnSpan>& band : changed) {
-    band.assign(static_cast<size_t>(std::max(canvas.height, 0)), ColumnSpan{});
+  changed.Clear(canvas.height);
+  auto note = [&](int y, RowSpans& spans) {
+    spans.Fit();
+    for (int b = 0; b < spans.count; ++b) changed.Set(y, b, spans.spans[static_cast<size_t>(b)]);
+  };
+  if (rowsTold) {
+    // Only the rows told: a look at the border would cost a cache miss a row.
+    const int rows = std::min(frame.height, canvas.height - kBorderPixelsY);
+    for (int frameY = 0; frameY < rows; ++frameY) {
+      if (frame.changedRows[static_cast<size_t>(frameY)] == 0) continue;
+      const int y = frameY + kBorderPixelsY;
+      const uint32_t* source = FrameRowAt(frame, plan, y);
+      if (source == nullptr) continue;
+      RowSpans spans;
+      CopyChanged(out + static_cast<ptrdiff_t>(y) * canvas.width, plan.left, source,
+                  plan.right - plan.left, spans);
+      note(y, spans);
+    }
+    return;
   }
   for (int y = 0; y < canvas.height; ++y) {
     uint32_t* row = out + static_cast<ptrdiff_t>(y) * canvas.width;
     RowSpans spans;
     const uint32_t* source = FrameRowAt(frame, plan, y);
-    if (rowsTold) {
-      // Only the rows told: a look at the border would cost a cache miss a row.
-      if (source != nullptr && frame.changedRows[static_cast<size_t>(y - kBorderPixelsY)] != 0) {
-        CopyChanged(row, plan.left, source, plan.right - plan.left, spans);
-      }
-    } else if (source == nullptr) {
+    if (source == nullptr) {
       FillChanged(row, 0, canvas.width, plan.border, spans);
     } else {
       FillChanged(row, 0, plan.left, plan.border, spans);
       CopyChanged(row, plan.left, source, plan.right - plan.left, spans);
       FillChanged(row, plan.right, canvas.width, plan.border, spans);
     }
-    spans.Fit();
-    for (int b = 0; b < spans.count; ++b) {
-      changed[static_cast<size_t>(b)][static_cast<size_t>(y)] = spans.spans[static_cast<size_t>(b)];
-    }
+    note(y, spans);
   }
 }
 

@@ -66,7 +66,26 @@ struct ColumnSpan {
 constexpr int kChangeBands = 3;
 // Unchanged columns that part two spans of a row while bands are left.
 constexpr int kChangeSplitGap = 8;
-using CanvasChanges = std::array<std::vector<ColumnSpan>, kChangeBands>;
+class CanvasChanges {
+ public:
+  // Every row of a canvas `height` rows high unchanged; where it was that
+  // high already, only the rows listed are cleared.
+  void Clear(int height);
+  // Row y's span in band b (0 <= y < Height()).
+  void Set(int y, int band, ColumnSpan span);
+
+  int Height() const { return static_cast<int>(bands_[0].size()); }
+  const std::vector<ColumnSpan>& operator[](size_t band) const { return bands_[band]; }
+  auto begin() const { return bands_.begin(); }
+  auto end() const { return bands_.end(); }
+  // The rows with a span in some band, ascending: a picture where a few
+  // sprites moved is a few rows to look at.
+  const std::vector<int>& Rows() const { return rows_; }
+
+ private:
+  std::array<std::vector<ColumnSpan>, kChangeBands> bands_;
+  std::vector<int> rows_;
+};
 
 // Brings a canvas ComposeCanvas wrote for an earlier frame (canvas.height
 // tightly packed rows) up to this frame, writing only what differs, and

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace vextron {
@@ -185,7 +187,7 @@ TEST(CanvasScaler, ScaledPictureMatchesPrescaleThenLinear) {
 // Every band of `rows` rows, nothing changed in any.
 CanvasChanges NoChanges(int rows) {
   CanvasChanges changes;
-  for (std::vector<ColumnSpan>& band : changes) band.assign(static_cast<size_t>(rows), ColumnSpan{});
+  changes.Clear(rows);
   return changes;
 }
 
@@ -215,8 +217,8 @@ TEST_P(CanvasScalerChanges, RewritesOnlyThePixelsAChangeReaches) {
   canvas.pixels[5 * 40 + 7] ^= 0x808080;
   canvas.pixels[5 * 40 + 9] ^= 0x808080;
   canvas.pixels[20 * 40 + 39] ^= 0x00FF00;
-  changes[0][5] = {7, 9};
-  changes[0][20] = {39, 39};
+  changes.Set(5, 0, {7, 9});
+  changes.Set(20, 0, {39, 39});
   Output before = out;
   const std::vector<DisplayRect> rects = scale();
   ExpectNear(out, Reference(canvas.pixels, canvas.size, layout));
@@ -255,7 +257,7 @@ TEST_P(CanvasScalerChanges, RewritesOnlyThePixelsAChangeReaches) {
   scaler.Scale(canvas.pixels.data(), out.pixels.data(), out.pitch);
   canvas.pixels[12 * 40 + 20] ^= 0xFFFFFF;
   changes = NoChanges(30);
-  changes[0][12] = {20, 20};
+  changes.Set(12, 0, {20, 20});
   scaler.Scale(canvas.pixels.data(), changes, out.pixels.data(), out.pitch);
   canvas.pixels[12 * 40 + 20] ^= 0xFFFFFF;
   EXPECT_FALSE(scaler.Scale(canvas.pixels.data(), out.pixels.data(), out.pitch).empty());
@@ -278,9 +280,9 @@ TEST(CanvasScaler, ChangesInBandsMakeTheWholePicture) {
 
   for (int x : {2, 3, 4, 30, 31, 32, 33}) canvas.pixels[8 * 40 + x] ^= 0xFFFFFF;
   std::copy_n(&canvas.pixels[8 * 40], 40, &canvas.pixels[9 * 40]);
-  changes[0][8] = {2, 4};
-  changes[1][8] = {30, 33};
-  changes[0][9] = {0, 39};
+  changes.Set(8, 0, {2, 4});
+  changes.Set(8, 1, {30, 33});
+  changes.Set(9, 0, {0, 39});
   const Output before = out;
   const std::vector<DisplayRect> rects =
       scaler.Scale(canvas.pixels.data(), changes, out.pixels.data(), out.pitch);
@@ -331,6 +333,141 @@ TEST(CanvasScaler, ScanlinesDarkenEverySecondRowOnly) {
   ASSERT_EQ(all.size(), 1u);
   EXPECT_EQ(all[0].h, layout.dest.h);
   EXPECT_EQ(scan.pixels, plain.pixels);
+}
+
+// A run of pictures, each changed in its own way and brought onto the canvas
+// as the display does: scaled following the changes (told them, or finding
+// them), each is bit for bit what a scaler writing everything makes, and
+// every pixel written lies in the rectangles reported. Enlarged and shrunk
+// (rows and columns skipped), with and without scanlines.
+TEST(CanvasScaler, FollowingChangesMakesWhatScalingAfreshMakes) {
+  constexpr int kW = 40, kH = 30;
+  static constexpr std::array<uint32_t, 4> kColours = {0x000000, 0x55FFFF, 0xFF55FF, 0xFFFFFF};
+  struct Step {
+    const char* what;
+    void (*change)(Frame&, std::mt19937&);
+    bool invalidate = false;
+  };
+  auto pixel = [](Frame& f, int x, int y) -> uint32_t& { return f.pixels[y * kW + x]; };
+  const std::vector<Step> steps = {
+      {"nothing", [](Frame&, std::mt19937&) {}},
+      {"a few pixels anywhere",
+       [](Frame& f, std::mt19937& r) {
+         for (int i = 0; i < 3; ++i) f.pixels[r() % f.pixels.size()] ^= 0xFFFFFF;
+       }},
+      {"the top and bottom rows",
+       [](Frame& f, std::mt19937&) {
+         for (int x = 0; x < kW; x += 3) {
+           f.pixels[x] ^= 0x00FFFF;
+           f.pixels[(kH - 1) * kW + x] ^= 0xFF0000;
+         }
+       }},
+      {"a sprite moved",
+       [](Frame& f, std::mt19937& r) {
+         const int x0 = static_cast<int>(r() % (kW - 4)), y0 = static_cast<int>(r() % (kH - 5));
+         for (int y = y0; y < y0 + 5; ++y) {
+           for (int x = x0; x < x0 + 4; ++x) f.pixels[y * kW + x] = 0xFFFFFF;
+         }
+       }},
+      {"three apart on the same rows",
+       [](Frame& f, std::mt19937&) {
+         for (int y = 12; y < 15; ++y) {
+           for (int x : {1, 2, 18, 37, 38}) f.pixels[y * kW + x] ^= 0x5555FF;
+         }
+       }},
+      {"rows made as the one above",
+       [](Frame& f, std::mt19937&) {
+         std::copy_n(&f.pixels[6 * kW], 2 * kW, &f.pixels[7 * kW]);
+       }},
+      {"every pixel",
+       [](Frame& f, std::mt19937& r) {
+         for (uint32_t& p : f.pixels) p = kColours[r() % 4];
+       }},
+      {"the border colour", [](Frame& f, std::mt19937&) { f.border ^= 0x0000AA; }},
+      {"a sprite after the window lost its contents",
+       [](Frame& f, std::mt19937&) {
+         for (int x = 10; x < 14; ++x) f.pixels[20 * kW + x] ^= 0xFFFFFF;
+       },
+       true},
+  };
+  for (const auto& [outputW, outputH] : std::vector<std::pair<int, int>>{{130, 117}, {61, 47}, {37, 29}}) {
+    for (bool scanlines : {false, true}) {
+      for (bool told : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << outputW << "x" << outputH << " scanlines "
+                                          << scanlines << " told " << told);
+        std::mt19937 random(11);
+        Frame frame;
+        frame.width = kW;
+        frame.height = kH;
+        frame.pixels.resize(kW * kH);
+        for (int y = 0; y < kH; ++y) {
+          const uint32_t colour = kColours[random() % 4];
+          for (int x = 0; x < kW; ++x) pixel(frame, x, y) = random() % 5 == 0 ? kColours[1] : colour;
+        }
+        const CanvasSize size = CanvasFor(frame);
+        const DisplayLayout layout = FitCanvas(outputW, outputH, size, 320);
+        std::vector<uint32_t> canvas(static_cast<size_t>(size.width) * size.height, 0);
+        CanvasChanges changes;
+        CanvasScaler scaler;
+        scaler.Prepare(size, layout);
+        scaler.SetScanlines(scanlines);
+        Output out(layout);
+        auto scale = [&]() -> const std::vector<DisplayRect>& {
+          return told ? scaler.Scale(canvas.data(), changes, out.pixels.data(), out.pitch)
+                      : scaler.Scale(canvas.data(), out.pixels.data(), out.pitch);
+        };
+        UpdateCanvas(frame, size, canvas.data(), changes);
+        scale();
+        for (int round = 0; round < 2; ++round) {
+          for (const Step& step : steps) {
+            SCOPED_TRACE(::testing::Message() << step.what << ", round " << round);
+            Frame next = frame;
+            step.change(next, random);
+            next.changedRows.assign(kH, 0);
+            for (int y = 0; y < kH; ++y) {
+              next.changedRows[y] = !std::equal(&pixel(next, 0, y), &pixel(next, 0, y) + kW,
+                                                &pixel(frame, 0, y));
+            }
+            const std::vector<uint32_t> canvasBefore = canvas;
+            UpdateCanvas(next, size, canvas.data(), changes, next.border == frame.border);
+            frame = next;
+            if (step.invalidate) scaler.Invalidate();
+            std::vector<bool> rowChanged(static_cast<size_t>(size.height), step.invalidate);
+            for (int y = 0; y < size.height; ++y) {
+              rowChanged[y] = rowChanged[y] || !std::equal(&canvas[y * size.width],
+                                                           &canvas[(y + 1) * size.width],
+                                                           &canvasBefore[y * size.width]);
+            }
+            const Output before = out;
+            const std::vector<DisplayRect> rects = scale();
+
+            CanvasScaler afresh;
+            afresh.Prepare(size, layout);
+            afresh.SetScanlines(scanlines);
+            Output whole(layout);
+            afresh.Scale(canvas.data(), whole.pixels.data(), whole.pitch);
+            ASSERT_EQ(out.pixels, whole.pixels);
+            for (int y = 0; y < out.h; ++y) {
+              for (int x = 0; x < out.w; ++x) {
+                if (out.pixels[y * out.pitch + x] == before.pixels[y * out.pitch + x]) continue;
+                ASSERT_TRUE(std::any_of(rects.begin(), rects.end(), [&](const DisplayRect& r) {
+                  return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+                })) << "written but not reported at " << x << "," << y;
+              }
+            }
+            // Nor more than the rows showing a changed canvas row.
+            const std::vector<ScaleTap> rowTaps = ScaleTaps(size.height, layout.prescaleY, out.h);
+            for (const DisplayRect& r : rects) {
+              for (int y = r.y; y < r.y + r.h; ++y) {
+                ASSERT_TRUE(rowChanged[rowTaps[y].first] || rowChanged[rowTaps[y].second])
+                    << "output row " << y << " shows no change";
+              }
+            }
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(CanvasScaler, BlendMixesEachChannelByWeight) {

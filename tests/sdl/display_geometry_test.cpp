@@ -202,6 +202,9 @@ TEST(DisplayGeometry, AnUpdatedCanvasIsTheComposedOneAndTellsWhatChanged) {
        },
        false, true},
   };
+  // One for all cases, as the display keeps it: each update clears what the
+  // one before it noted.
+  CanvasChanges changed;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Frame before = NumberedFrame(320, 0);
@@ -211,7 +214,6 @@ TEST(DisplayGeometry, AnUpdatedCanvasIsTheComposedOneAndTellsWhatChanged) {
     std::vector<uint32_t> out(static_cast<size_t>(canvas.width) * canvas.height, 0xDEAD);
     if (!c.fromAnything) ComposeCanvas(before, canvas, out.data(), canvas.width);
     const std::vector<uint32_t> old = out;
-    CanvasChanges changed;
     UpdateCanvas(after, canvas, out.data(), changed, c.rowsTold);
 
     std::vector<uint32_t> composed(out.size());
@@ -220,6 +222,14 @@ TEST(DisplayGeometry, AnUpdatedCanvasIsTheComposedOneAndTellsWhatChanged) {
     for (const std::vector<ColumnSpan>& band : changed) {
       ASSERT_EQ(band.size(), static_cast<size_t>(canvas.height));
     }
+    std::vector<int> rowsWithSpans;
+    for (int y = 0; y < canvas.height; ++y) {
+      if (std::any_of(changed.begin(), changed.end(),
+                      [y](const std::vector<ColumnSpan>& band) { return !band[y].empty(); })) {
+        rowsWithSpans.push_back(y);
+      }
+    }
+    EXPECT_EQ(changed.Rows(), rowsWithSpans);
     for (int y = 0; y < canvas.height; ++y) {
       auto differs = [&](int x) {
         return old[y * canvas.width + x] != composed[y * canvas.width + x];
@@ -230,7 +240,7 @@ TEST(DisplayGeometry, AnUpdatedCanvasIsTheComposedOneAndTellsWhatChanged) {
       for (const std::vector<ColumnSpan>& band : changed) {
         const ColumnSpan span = band[static_cast<size_t>(y)];
         if (span.empty()) continue;
-        EXPECT_EQ(spans.size(), static_cast<size_t>(&band - changed.data())) << "row " << y;
+        EXPECT_EQ(spans.size(), static_cast<size_t>(&band - &changed[0])) << "row " << y;
         if (!spans.empty()) {
           EXPECT_GT(span.first, spans.back().last + 1) << "row " << y;
         }
@@ -267,7 +277,6 @@ TEST(DisplayGeometry, AnUpdatedCanvasIsTheComposedOneAndTellsWhatChanged) {
   std::vector<uint32_t> out(static_cast<size_t>(canvas.width) * canvas.height);
   ComposeCanvas(before, canvas, out.data(), canvas.width);
   const std::vector<uint32_t> old = out;
-  CanvasChanges changed;
   UpdateCanvas(after, canvas, out.data(), changed, true);
   EXPECT_EQ(out, old);
   UpdateCanvas(after, canvas, out.data(), changed, false);
