@@ -141,7 +141,8 @@ const std::vector<DisplayRect>& CanvasScaler::Scale(const uint32_t* canvasPixels
                                                     const CanvasChanges& changes, uint32_t* out,
                                                     int pitchPixels) {
   lastKept_ = false;
-  if (changes.Height() < canvas_.height) valid_ = false;
+  // Changes for another size say nothing of this one.
+  if (changes.Height() != canvas_.height) valid_ = false;
   return ScaleRows(canvasPixels, &changes, out, pitchPixels);
 }
 
