@@ -14,6 +14,20 @@ constexpr int kRectSlack = 24;
 // Past this many, every further row joins the last rectangle.
 constexpr size_t kMostRects = 64;
 
+// Per canvas pixel along an axis, the first and last output pixels whose
+// taps reach it; taps only move on, so it reaches all between.
+void Reaches(const std::vector<ScaleTap>& taps, int sourceLength, std::vector<int>& first,
+             std::vector<int>& last) {
+  first.assign(static_cast<size_t>(std::max(sourceLength, 0)), static_cast<int>(taps.size()));
+  last.assign(static_cast<size_t>(std::max(sourceLength, 0)), -1);
+  for (size_t i = 0; i < taps.size(); ++i) {
+    for (int p : {taps[i].first, taps[i].second}) {
+      first[static_cast<size_t>(p)] = std::min(first[static_cast<size_t>(p)], static_cast<int>(i));
+      last[static_cast<size_t>(p)] = std::max(last[static_cast<size_t>(p)], static_cast<int>(i));
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<ScaleTap> ScaleTaps(int sourceLength, int prescale, int destLength) {
@@ -56,23 +70,8 @@ void CanvasScaler::Prepare(CanvasSize canvas, const DisplayLayout& layout) {
   prescaleY_ = layout.prescaleY;
   columns_ = ScaleTaps(canvas.width, prescaleX_, destW_);
   rows_ = ScaleTaps(canvas.height, prescaleY_, destH_);
-  firstOut_.assign(static_cast<size_t>(std::max(canvas.width, 0)), destW_);
-  lastOut_.assign(static_cast<size_t>(std::max(canvas.width, 0)), -1);
-  for (int x = 0; x < destW_; ++x) {
-    for (int c : {columns_[static_cast<size_t>(x)].first, columns_[static_cast<size_t>(x)].second}) {
-      firstOut_[static_cast<size_t>(c)] = std::min(firstOut_[static_cast<size_t>(c)], x);
-      lastOut_[static_cast<size_t>(c)] = std::max(lastOut_[static_cast<size_t>(c)], x);
-    }
-  }
-  // Taps only move down, so the output rows a canvas row reaches are one run.
-  firstOutRow_.assign(static_cast<size_t>(std::max(canvas.height, 0)), destH_);
-  lastOutRow_.assign(static_cast<size_t>(std::max(canvas.height, 0)), -1);
-  for (int y = 0; y < destH_; ++y) {
-    for (int r : {rows_[static_cast<size_t>(y)].first, rows_[static_cast<size_t>(y)].second}) {
-      firstOutRow_[static_cast<size_t>(r)] = std::min(firstOutRow_[static_cast<size_t>(r)], y);
-      lastOutRow_[static_cast<size_t>(r)] = std::max(lastOutRow_[static_cast<size_t>(r)], y);
-    }
-  }
+  Reaches(columns_, canvas.width, firstOut_, lastOut_);
+  Reaches(rows_, canvas.height, firstOutRow_, lastOutRow_);
   touched_.clear();
   const size_t canvasPixels = static_cast<size_t>(canvas.width) * canvas.height;
   last_.assign(canvasPixels, 0);

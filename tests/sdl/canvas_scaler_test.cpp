@@ -157,6 +157,19 @@ void ExpectNear(const Output& out, const std::vector<uint32_t>& expected) {
   }
 }
 
+// Every pixel that differs from `before` lies in a rectangle reported.
+void ExpectWrittenReported(const Output& before, const Output& out,
+                           const std::vector<DisplayRect>& rects) {
+  for (int y = 0; y < out.h; ++y) {
+    for (int x = 0; x < out.w; ++x) {
+      if (out.pixels[y * out.pitch + x] == before.pixels[y * out.pitch + x]) continue;
+      ASSERT_TRUE(std::any_of(rects.begin(), rects.end(), [&](const DisplayRect& r) {
+        return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+      })) << "written but not reported at " << x << "," << y;
+    }
+  }
+}
+
 TEST(CanvasScaler, ScaledPictureMatchesPrescaleThenLinear) {
   struct Case {
     int canvasW, canvasH, outputW, outputH, rowRun;
@@ -287,14 +300,7 @@ TEST(CanvasScaler, ChangesInBandsMakeTheWholePicture) {
   const std::vector<DisplayRect> rects =
       scaler.Scale(canvas.pixels.data(), changes, out.pixels.data(), out.pitch);
   ExpectNear(out, Reference(canvas.pixels, canvas.size, layout));
-  for (int y = 0; y < out.h; ++y) {
-    for (int x = 0; x < out.w; ++x) {
-      if (out.pixels[y * out.pitch + x] == before.pixels[y * out.pitch + x]) continue;
-      EXPECT_TRUE(std::any_of(rects.begin(), rects.end(), [&](const DisplayRect& r) {
-        return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
-      })) << "written but not reported at " << x << "," << y;
-    }
-  }
+  ExpectWrittenReported(before, out, rects);
 }
 
 // Scanlines: every second output row darkened, the others as without them;
@@ -447,14 +453,7 @@ TEST(CanvasScaler, FollowingChangesMakesWhatScalingAfreshMakes) {
             Output whole(layout);
             afresh.Scale(canvas.data(), whole.pixels.data(), whole.pitch);
             ASSERT_EQ(out.pixels, whole.pixels);
-            for (int y = 0; y < out.h; ++y) {
-              for (int x = 0; x < out.w; ++x) {
-                if (out.pixels[y * out.pitch + x] == before.pixels[y * out.pitch + x]) continue;
-                ASSERT_TRUE(std::any_of(rects.begin(), rects.end(), [&](const DisplayRect& r) {
-                  return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
-                })) << "written but not reported at " << x << "," << y;
-              }
-            }
+            ExpectWrittenReported(before, out, rects);
             // Nor more than the rows showing a changed canvas row.
             const std::vector<ScaleTap> rowTaps = ScaleTaps(size.height, layout.prescaleY, out.h);
             for (const DisplayRect& r : rects) {
