@@ -146,13 +146,7 @@ void CanvasChanges::Clear(int height) {
 
 void CanvasChanges::Set(int y, int band, ColumnSpan span) {
   bands_[static_cast<size_t>(band)][static_cast<size_t>(y)] = span;
-  // Rows come top to bottom but for a test's own order.
-  if (rows_.empty() || rows_.back() < y) {
-    rows_.push_back(y);
-    return;
-  }
-  const auto at = std::lower_bound(rows_.begin(), rows_.end(), y);
-  if (*at != y) rows_.insert(at, y);
+  if (rows_.empty() || rows_.back() != y) rows_.push_back(y);
 }
 
 void UpdateCanvas(const Frame& frame, CanvasSize canvas, uint32_t* out, CanvasChanges& changed,

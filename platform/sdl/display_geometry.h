@@ -71,7 +71,8 @@ class CanvasChanges {
   // Every row of a canvas `height` rows high unchanged; where it was that
   // high already, only the rows listed are cleared.
   void Clear(int height);
-  // Row y's span in band b (0 <= y < Height()).
+  // Row y's span in band b (0 <= y < Height()); rows top to bottom, so
+  // that Rows() stays ascending.
   void Set(int y, int band, ColumnSpan span);
 
   int Height() const { return static_cast<int>(bands_[0].size()); }
