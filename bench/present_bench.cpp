@@ -3,13 +3,18 @@
 // the scaling, the present). The offscreen video driver
 // unless SDL_VIDEODRIVER names another (x11 under Xvfb, say).
 #include <SDL.h>
+#include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/sdl/sdl_library.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/x11_symbols.h"
 
 namespace vextron {
 namespace {
@@ -88,6 +93,60 @@ void BM_PresentToWindowShipMoved(benchmark::State& state) {
   state.SetLabel(window.Label());
 }
 BENCHMARK(BM_PresentToWindowShipMoved)->Arg(0)->Arg(1920)->Unit(benchmark::kMicrosecond);
+
+// The CPU the X server behind the window has used, in microseconds; -1 where
+// there is none on this machine to ask (offscreen, a remote display).
+double XServerCpuMicros(SDL_Window* window) {
+  const std::optional<X11Window> x11 = X11WindowOf(window);
+  if (!x11) return -1;
+  ucred peer{};
+  socklen_t length = sizeof peer;
+  if (getsockopt(ConnectionNumber(static_cast<Display*>(x11->display)), SOL_SOCKET, SO_PEERCRED,
+                 &peer, &length) != 0 ||
+      peer.pid <= 0) {
+    return -1;
+  }
+  double nanoseconds = 0;
+  std::error_code error;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(peer.pid) + "/task";
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream stats(task.path() / "schedstat");
+    double onCpu = 0;
+    if (stats >> onCpu) nanoseconds += onCpu;
+  }
+  return error ? -1 : nanoseconds / 1000;
+}
+
+// Pictures as a level shows them: the ship, a shot and the score change, and
+// the program sleeps a display refresh between pictures, so caches go cold
+// as in play. CPU is the program thread's per picture, its wake-up included;
+// x_server_us the X server's for each picture, where it runs here.
+void BM_PresentPacedToWindow(benchmark::State& state) {
+  BenchWindow window;
+  Frame frames[2] = {BenchFrame(0), BenchFrame(0)};
+  constexpr int kBands[3][2] = {{8, 16}, {150, 166}, {167, 175}};
+  for (Frame& frame : frames) frame.changedRows.assign(200, 0);
+  for (const auto& band : kBands) {
+    for (int y = band[0]; y <= band[1]; ++y) {
+      for (int x = 100; x < 130; ++x) frames[1].pixels[y * 320 + x] = 0x55FFFF;
+      frames[0].changedRows[y] = frames[1].changedRows[y] = 1;
+    }
+  }
+  SDL_Window* sdlWindow = SDL_GetWindowFromID(window.platform.windowId());
+  window.platform.Present(frames[1]);
+  const double serverBefore = XServerCpuMicros(sdlWindow);
+  int n = 0;
+  for (auto _ : state) {
+    window.platform.Present(frames[n++ & 1]);
+    window.platform.WaitUntil(window.platform.MonotonicMicros() + 16'000);
+  }
+  const double serverAfter = XServerCpuMicros(sdlWindow);
+  if (serverBefore >= 0 && serverAfter >= 0) {
+    state.counters["x_server_us"] = (serverAfter - serverBefore) / static_cast<double>(n);
+  }
+  state.SetLabel(window.Label());
+}
+BENCHMARK(BM_PresentPacedToWindow)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vextron
