@@ -31,6 +31,7 @@ struct X11SharedImage::Library {
   decltype(&XShmAttach) shmAttach = nullptr;
   decltype(&XShmDetach) shmDetach = nullptr;
   decltype(&XShmPutImage) shmPutImage = nullptr;
+  decltype(&XPutImage) putImage = nullptr;
 
   bool Load() {
     return LoadSymbol(kXlibName, "XOpenDisplay", openDisplay) &&
@@ -47,7 +48,8 @@ struct X11SharedImage::Library {
            LoadSymbol(kXextName, "XShmCreateImage", shmCreateImage) &&
            LoadSymbol(kXextName, "XShmAttach", shmAttach) &&
            LoadSymbol(kXextName, "XShmDetach", shmDetach) &&
-           LoadSymbol(kXextName, "XShmPutImage", shmPutImage);
+           LoadSymbol(kXextName, "XShmPutImage", shmPutImage) &&
+           LoadSymbol(kXlibName, "XPutImage", putImage);
   }
 };
 
@@ -77,6 +79,11 @@ int NoteAttachError(Display* /*display*/, XErrorEvent* /*error*/) {
 
 // How long one look for the server's note waits before it looks again.
 constexpr int kReadLookMillis = 100;
+
+// Pictures up to this many pixels (32 KB) go in the request itself: the
+// server then sends no note, which saves it more than the copy through the
+// socket costs us.
+constexpr long kCopiedPixelsAtMost = 8 * 1024;
 
 }  // namespace
 
@@ -230,6 +237,17 @@ void X11SharedImage::Send(const SDL_Rect* rects, int count) {
   }
   if (clipped_.empty()) return;
   Display* display = AsDisplay(display_);
+  long pixels = 0;
+  for (const SDL_Rect& rect : clipped_) pixels += static_cast<long>(rect.w) * rect.h;
+  if (pixels <= kCopiedPixelsAtMost) {
+    // Copied into the request now, so the picture may change at once.
+    for (const SDL_Rect& rect : clipped_) {
+      x_->putImage(display, window_, static_cast<GC>(gc_), AsImage(image_), rect.x, rect.y, rect.x,
+                   rect.y, static_cast<unsigned>(rect.w), static_cast<unsigned>(rect.h));
+    }
+    x_->flush(display);
+    return;
+  }
   for (const SDL_Rect& rect : clipped_) {
     // The server's note after the last request says it has read them all.
     x_->shmPutImage(display, window_, static_cast<GC>(gc_), AsImage(image_), rect.x, rect.y, rect.x,

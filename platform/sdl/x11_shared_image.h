@@ -3,7 +3,9 @@
 // every picture (a round trip the main thread sleeps through and wakes
 // for); here the server's note that it has read the picture is looked for
 // only before the next one is drawn, by when it has long come, and it comes
-// on a connection the main thread's sleep does not watch. Main thread only.
+// on a connection the main thread's sleep does not watch. A small picture,
+// as most in play are, goes in the request itself and needs no note. One
+// thread at a time.
 #pragma once
 
 #include <SDL.h>
