@@ -30,6 +30,14 @@ Frame BenchFrame(uint32_t seed) {
   return frame;
 }
 
+// A sprite's place in rows top..bottom (the ship's are 167..175), drawn on
+// `frame`.
+void PaintSprite(Frame& frame, int top, int bottom) {
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = 100; x < 130; ++x) frame.pixels[y * 320 + x] = 0x55FFFF;
+  }
+}
+
 struct BenchWindow {
   static bool Drivers() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -82,9 +90,7 @@ void BM_PresentToWindowShipMoved(benchmark::State& state) {
   BenchWindow window;
   window.Resize(static_cast<int>(state.range(0)));
   Frame frames[2] = {BenchFrame(0), BenchFrame(0)};
-  for (int y = 167; y <= 175; ++y) {
-    for (int x = 100; x < 130; ++x) frames[1].pixels[y * 320 + x] = 0x55FFFF;
-  }
+  PaintSprite(frames[1], 167, 175);
   int n = 0;
   for (auto _ : state) {
     window.platform.Present(frames[n++ & 1]);
@@ -127,8 +133,8 @@ void BM_PresentPacedToWindow(benchmark::State& state) {
   constexpr int kBands[3][2] = {{8, 16}, {150, 166}, {167, 175}};
   for (Frame& frame : frames) frame.changedRows.assign(200, 0);
   for (const auto& band : kBands) {
+    PaintSprite(frames[1], band[0], band[1]);
     for (int y = band[0]; y <= band[1]; ++y) {
-      for (int x = 100; x < 130; ++x) frames[1].pixels[y * 320 + x] = 0x55FFFF;
       frames[0].changedRows[y] = frames[1].changedRows[y] = 1;
     }
   }
