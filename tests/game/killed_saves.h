@@ -45,7 +45,7 @@ inline KilledSaveFigures KillSaves(int kills) {
     return bytes == ScoreFileBytes(c);
   };
   std::mt19937 random(7);
-  // Kills come a few saves in at most; a machine slow to get there gets later ones.
+  // Kills come a few saves in at most; a machine slow to finish one gets later ones.
   int killSpanMicros = 3000;
   for (int round = 0; round < kills; ++round) {
     const pid_t child = fork();
@@ -89,9 +89,9 @@ inline KilledSaveFigures KillSaves(int kills) {
         std::filesystem::remove(entry.path());
       }
     }
-    if (figures.lastHigh == 0 && figures.midWrite == 0 && killSpanMicros < 1'000'000) {
-      killSpanMicros *= 2;
-    }
+    // Kills that only ever land inside the first save (a loaded machine) say
+    // nothing of a finished one: wait longer until one finishes.
+    if (figures.lastHigh == 0 && killSpanMicros < 1'000'000) killSpanMicros *= 2;
   }
   ::testing::Test::RecordProperty("kills", figures.kills);
   ::testing::Test::RecordProperty("kills_mid_write", figures.midWrite);
