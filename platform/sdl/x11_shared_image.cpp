@@ -92,17 +92,18 @@ std::unique_ptr<X11SharedImage> X11SharedImage::ForWindow(SDL_Window* window) {
   if (!x11) return nullptr;
   Display* sdlDisplay = static_cast<Display*>(x11->display);
   if (!IsLocal(DisplayString(sdlDisplay))) return nullptr;
-  static Library library;
-  static const bool loaded = library.Load();
-  if (!loaded) return nullptr;
-  const Library& x = library;
+  // Looked up for each window: SDL may unload Xlib when it quits and load it
+  // elsewhere when it starts again.
+  auto library = std::make_unique<Library>();
+  if (!library->Load()) return nullptr;
+  const Library& x = *library;
 
   // The window exists at the server before another connection names it.
   x.sync(sdlDisplay, False);
   Display* display = x.openDisplay(DisplayString(sdlDisplay));
   if (display == nullptr) return nullptr;
   std::unique_ptr<X11SharedImage> image(new X11SharedImage);
-  image->x_ = &x;
+  image->x_ = std::move(library);
   image->display_ = display;
   image->window_ = x11->window;
   XWindowAttributes attributes;

@@ -40,7 +40,7 @@ class X11SharedImage {
   void Release();
   void WaitUntilRead();
 
-  const Library* x_ = nullptr;
+  std::unique_ptr<const Library> x_;
   void* display_ = nullptr;  // our own connection
   unsigned long window_ = 0;
   void* visual_ = nullptr;
