@@ -21,9 +21,9 @@ namespace vextron::testing {
 
 struct KilledSaveFigures {
   int kills = 0;
-  int midWrite = 0;   // kills that left the unfinished new file beside the old one
+  int midWrite = 0;    // kills that left the unfinished new file beside the old one
   int wholeAfter = 0;  // kills after which the score file was the old or the new one, whole
-  int lastHigh = 0;   // the last score a finished save put in the file
+  int lastHigh = 0;    // the last score a finished save put in the file
 };
 
 inline KilledSaveFigures KillSaves(int kills) {
