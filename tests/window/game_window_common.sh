@@ -144,4 +144,9 @@ ship_or_over() {
 ship_now() { ship_or_over || fail "the game ended while the ship was looked for"; }
 
 # True while the process started as GAME_PID runs the program named $1.
-program_is() { [ "$(basename "$(readlink "/proc/$GAME_PID/exe" 2>/dev/null)")" = "$1" ]; }
+# A program rebuilt while it runs reads as "NAME (deleted)".
+program_is() {
+  local exe
+  exe=$(readlink "/proc/$GAME_PID/exe" 2>/dev/null) || return 1
+  [ "$(basename "${exe% (deleted)}")" = "$1" ]
+}

@@ -334,7 +334,11 @@ for i in $(seq 60); do
   xdotool key --window "$GAME_WINDOW" n 2>/dev/null || true
   sleep 1
 done
-program_is VTR1 || fail "the game did not hand back to the front end"
+if ! program_is VTR1; then
+  status=running
+  kill -0 "$GAME_PID" 2>/dev/null || { wait "$GAME_PID" && status="exit 0" || status="exit $?"; }
+  fail "the game did not hand back to the front end (the process: $status; exe: $(readlink "/proc/$GAME_PID/exe" 2>&1))"
+fi
 GAME_WINDOW=$(timeout 60 xdotool search --sync --name '^VTR1$' | head -n1) ||
   fail "the front end did not come back"
 kill -0 "$GAME_PID" 2>/dev/null || fail "the front end is not in the launcher's process"
