@@ -114,8 +114,10 @@ try {
   const root = browser.process().pid;
   await sleep(1500);
   const presents0 = await page.evaluate(() => Module.vextronPage.pictures);
+  const waits0 = await page.evaluate(() => Module.vextronPage.waits);
   figures.stillCpu = await cpuShare(root, () => sleep(5000));
   figures.stillPresents = (await page.evaluate(() => Module.vextronPage.pictures)) - presents0;
+  figures.stillWakesPerSecond = ((await page.evaluate(() => Module.vextronPage.waits)) - waits0) / 5;
 
   await page.keyboard.type('0');
   await page.keyboard.press('Enter');

@@ -36,7 +36,7 @@ set(WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/web/library_vextron.js)
 set_property(TARGET vextron APPEND PROPERTY LINK_DEPENDS ${WEB_LIBRARY}
              ${WEB_SHIPPED_DIR}/VEXTRON.DAT)
 target_link_options(vextron PRIVATE
-  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_IMPORTS=vextron_page_wait_for_input
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=0
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,ENV,FS
   -lidbfs.js --js-library ${WEB_LIBRARY}

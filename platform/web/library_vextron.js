@@ -12,10 +12,13 @@ mergeInto(LibraryManager.library, {
     height: 0,
     shift: 0,           // the picture's offset in the canvas, in frame pixels
     restart: null,      // resolves the wait after a program's ending
+    wake: null,         // ends the program's wait for input, when it waits
     // For the figures: when the first picture came (ms since the navigation),
-    // how many came, and each key's time to the picture that followed it.
+    // how many came, how often the program slept, and each key's time to the
+    // picture that followed it.
     firstPictureAt: 0,
     pictures: 0,
+    waits: 0,
     keyAt: -1,
     keyToPicture: [],
     audio: {context: null, node: null, gain: null, playing: false, muted: false, gestured: false},
@@ -111,11 +114,25 @@ mergeInto(LibraryManager.library, {
 
     // A key as the programs get it; true when it is one of theirs.
     key: function(code, key, flags) {
-      return ccall('vextron_key', 'number', ['string', 'string', 'number'],
-                   [code, key, flags]) !== 0;
+      var used = ccall('vextron_key', 'number', ['string', 'string', 'number'],
+                       [code, key, flags]) !== 0;
+      VextronPage.inputArrived();
+      return used;
     },
 
-    text: function(text) { ccall('vextron_text', null, ['string'], [text]); },
+    text: function(text) {
+      ccall('vextron_text', null, ['string'], [text]);
+      VextronPage.inputArrived();
+    },
+
+    // A program waiting for input runs again once the event's handler is
+    // done: with no compiled code on the stack, and after the handler has
+    // noted the key's time.
+    inputArrived: function() {
+      var wake = VextronPage.wake;
+      VextronPage.wake = null;
+      if (wake) Promise.resolve().then(wake);
+    },
 
     onKeyDown: function(e) {
       var page = VextronPage;
@@ -263,6 +280,24 @@ mergeInto(LibraryManager.library, {
   vextron_page_visible__deps: ['$VextronPage'],
   vextron_page_visible: function() {
     return typeof document === 'undefined' || document.visibilityState === 'visible' ? 1 : 0;
+  },
+
+  // Sleeps for millis (< 0: until input), or until a key or text arrives:
+  // 1 then, else 0.
+  vextron_page_wait_for_input__deps: ['$VextronPage'],
+  vextron_page_wait_for_input: function(millis) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      var page = VextronPage;
+      page.waits++;
+      var timer = millis < 0 ? null : setTimeout(function() {
+        page.wake = null;
+        wakeUp(0);
+      }, millis);
+      page.wake = function() {
+        if (timer !== null) clearTimeout(timer);
+        wakeUp(1);
+      };
+    });
   },
 
   vextron_page_present__deps: ['$VextronPage'],

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -10,6 +11,7 @@
 // The page's side, in library_vextron.js.
 extern "C" {
 int vextron_page_visible();
+int vextron_page_wait_for_input(int millis);
 void vextron_page_present(const void* rgba, int width, int height, int shiftPixels);
 void vextron_page_audio_start();
 void vextron_page_audio_stop();
@@ -115,6 +117,29 @@ void WebPlatform::WaitUntil(int64_t micros) {
   if (left <= 0) return;
   // The browser runs its events, the audio callback and the drawing meanwhile.
   emscripten_sleep(static_cast<unsigned>((left + 999) / 1000));
+}
+
+bool WebPlatform::WaitForInputUntil(int64_t micros) {
+  const PadState pads = ReadPads();
+  for (;;) {
+    if (!input_.empty()) return true;
+    const int64_t left = micros - MonotonicMicros();
+    if (left <= 0) return false;
+    const int64_t piece = pads.connected ? std::min(left, kPadLookMicros) : left;
+    if (vextron_page_wait_for_input(static_cast<int>((piece + 999) / 1000)) != 0) return true;
+    if (pads.connected && ReadPads() != pads) return true;
+  }
+}
+
+void WebPlatform::WaitForInput() { WaitForInputUntil(MonotonicMicros() + kPausedLookMicros); }
+
+WebPlatform::PadState WebPlatform::ReadPads() {
+  PadState state;
+  for (int pad = 0; pad < 2; ++pad) {
+    if (vextron_page_gamepad(pad, &state.values[4 * pad]) != 0) state.connected = true;
+  }
+  state.buttons = vextron_page_pad_buttons();
+  return state;
 }
 
 LocalTime WebPlatform::LocalClock() {

@@ -6,6 +6,7 @@
 // only while the program sleeps in WaitUntil.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,8 +22,17 @@ class WebPlatform final : public Platform {
  public:
   // Where the host puts the programs' stand-ins that ChainProgram finds.
   static constexpr const char* kProgramDirectory = "/programs";
-  // The page's timers clamp nested waits to 4 ms anyway.
-  static constexpr int64_t kPacingGranularityMicros = 4'000;
+  // As the window's: a burst a display refresh, the speaker counting on
+  // 4 ms of it, a still and silent screen woken ten times a second, and
+  // input, which ends a wait at once.
+  static constexpr int64_t kPacingGranularityMicros = 16'000;
+  static constexpr int64_t kAudioLeadMicros = 4'000;
+  static constexpr int64_t kIdleLeadMicros = 100'000;
+  // The Gamepad API has no events: while a pad is connected, a wait for
+  // input looks at the pads this often.
+  static constexpr int64_t kPadLookMicros = 16'000;
+  // A paused program looks at the pads, or wakes for nothing, this often.
+  static constexpr int64_t kPausedLookMicros = 1'000'000;
   static constexpr int kAudioSampleRate = 48'000;
 
   WebPlatform();
@@ -52,6 +62,10 @@ class WebPlatform final : public Platform {
   int64_t MonotonicMicros() override;
   void WaitUntil(int64_t micros) override;
   int64_t PacingGranularityMicros() const override { return kPacingGranularityMicros; }
+  int64_t AudioLeadMicros() const override { return kAudioLeadMicros; }
+  int64_t IdleLeadMicros() const override { return kIdleLeadMicros; }
+  bool WaitForInputUntil(int64_t micros) override;
+  void WaitForInput() override;
   LocalTime LocalClock() override;
   void PollEvents(std::vector<InputEvent>& out) override;
   KeyModifiers InitialLockState() override;
@@ -65,6 +79,15 @@ class WebPlatform final : public Platform {
   void ReplaceProcess(const std::string& path) override;
 
  private:
+  // Every pad's axes and buttons as the page reads them, to see a change.
+  struct PadState {
+    bool connected = false;
+    std::array<double, 8> values{};  // pads A and B: x, y, button 1, button 2
+    int buttons = 0;
+    bool operator==(const PadState&) const = default;
+  };
+  static PadState ReadPads();
+
   std::vector<InputEvent> input_;
   int padButtons_ = 0;  // the pads' buttons as last seen, bits in PadButton's order
   std::optional<KeyModifiers> locks_;  // the real ones, from the last key event
