@@ -45,14 +45,17 @@ mergeInto(LibraryManager.library, {
     },
 
     // --- the picture
-    present: function(rgba, width, height, shift) {
+    // The canvas's rows in runs (runs[2i] the first row, runs[2i + 1] how
+    // many): only those changed since the last picture.
+    present: function(rgba, width, height, shift, runs) {
       var page = VextronPage;
       page.shift = shift;
       if (!page.canvas) {
         page.canvas = document.getElementById('canvas');
         page.source = document.createElement('canvas');
       }
-      if (page.source.width !== width || page.source.height !== height) {
+      var whole = page.source.width !== width || page.source.height !== height;
+      if (whole) {
         page.source.width = width;
         page.source.height = height;
       }
@@ -63,16 +66,20 @@ mergeInto(LibraryManager.library, {
         page.keyToPicture.push(performance.now() - page.keyAt);
         page.keyAt = -1;
       }
-      var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-      page.source.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
-      page.draw();
+      var pixels = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
+                                 width, height);
+      var source = page.source.getContext('2d');
+      for (var i = 0; i < runs.length; i += 2) {
+        source.putImageData(pixels, 0, 0, 0, runs[i], width, runs[i + 1]);
+      }
+      page.draw(whole ? null : runs);
     },
 
     // Whole-pixel copies into the canvas, which the page then scales once,
     // smoothly, to its 4:3 place, as the window draws: every row as tall as
     // its neighbours, only the edges between pixels blended. The last scale
     // is the compositor's (the GPU's where there is one).
-    draw: function() {
+    draw: function(runs) {
       var page = VextronPage;
       if (!page.canvas || !page.width || document.visibilityState !== 'visible') return;
       var box = page.canvas.parentElement;
@@ -86,13 +93,23 @@ mergeInto(LibraryManager.library, {
       if (page.canvas.width !== mw || page.canvas.height !== mh) {
         page.canvas.width = mw;
         page.canvas.height = mh;
+        runs = null;  // a resized canvas is blank
       }
       var cssW = (w / ratio) + 'px', cssH = (h / ratio) + 'px';
       if (page.canvas.style.width !== cssW) page.canvas.style.width = cssW;
       if (page.canvas.style.height !== cssH) page.canvas.style.height = cssH;
       var shown = page.canvas.getContext('2d');
       shown.imageSmoothingEnabled = false;
-      shown.drawImage(page.source, 0, 0, mw, mh);
+      if (!runs) {
+        shown.drawImage(page.source, 0, 0, mw, mh);
+        return;
+      }
+      // Only the rows given, each copied by whole pixels as the rest was.
+      var scaleY = mh / page.height;
+      for (var i = 0; i < runs.length; i += 2) {
+        shown.drawImage(page.source, 0, runs[i], page.width, runs[i + 1],
+                        0, runs[i] * scaleY, mw, runs[i + 1] * scaleY);
+      }
     },
 
     toggleFullscreen: function() {
@@ -301,8 +318,8 @@ mergeInto(LibraryManager.library, {
   },
 
   vextron_page_present__deps: ['$VextronPage'],
-  vextron_page_present: function(rgba, width, height, shift) {
-    VextronPage.present(rgba, width, height, shift);
+  vextron_page_present: function(rgba, width, height, shift, rowRuns, runCount) {
+    VextronPage.present(rgba, width, height, shift, HEAP32.slice(rowRuns >> 2, (rowRuns >> 2) + 2 * runCount));
   },
 
   vextron_page_audio_start__deps: ['$VextronPage'],

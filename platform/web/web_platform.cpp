@@ -12,7 +12,8 @@
 extern "C" {
 int vextron_page_visible();
 int vextron_page_wait_for_input(int millis);
-void vextron_page_present(const void* rgba, int width, int height, int shiftPixels);
+void vextron_page_present(const void* rgba, int width, int height, int shiftPixels,
+                          const int* rowRuns, int runCount);
 void vextron_page_audio_start();
 void vextron_page_audio_stop();
 int vextron_page_gamepad(int index, double* axesAndButtons);
@@ -169,12 +170,46 @@ KeyModifiers WebPlatform::InitialLockState() { return locks_.value_or(KeyModifie
 
 void WebPlatform::Present(const Frame& frame) {
   // Widened on the right as far as the shift needs, as the window's.
-  canvasSize_ = CanvasFor(frame);
+  const CanvasSize canvas = CanvasFor(frame);
+  const bool sameCanvas =
+      canvasShown_ && canvas.width == canvasSize_.width && canvas.height == canvasSize_.height;
+  // The frame's own changed rows count where the canvas holds the frame
+  // shown before it, at the same place in the same border.
+  const bool rowsTold = sameCanvas && frame.width == frameWidth_ && frame.height == frameHeight_ &&
+                        frame.shiftPixels == canvasShift_ && frame.border == canvasBorder_;
+  canvasSize_ = canvas;
   frameWidth_ = frame.width;
-  canvas_.resize(static_cast<size_t>(canvasSize_.width) * canvasSize_.height);
-  ComposeCanvas(frame, canvasSize_, canvas_.data(), canvasSize_.width);
-  for (uint32_t& pixel : canvas_) pixel = ToRgba(pixel);
-  vextron_page_present(canvas_.data(), canvasSize_.width, canvasSize_.height, frame.shiftPixels);
+  frameHeight_ = frame.height;
+  canvasShift_ = frame.shiftPixels;
+  canvasBorder_ = frame.border;
+  const size_t pixels = static_cast<size_t>(canvas.width) * canvas.height;
+  canvas_.resize(pixels);
+  rgba_.resize(pixels);
+  rowRuns_.clear();
+  if (sameCanvas) {
+    UpdateCanvas(frame, canvas, canvas_.data(), changes_, rowsTold);
+    // Rows a few apart go as one run: each run is a call to the canvas.
+    constexpr int kRunGap = 4;
+    for (const int y : changes_.Rows()) {
+      if (!rowRuns_.empty() && y - (rowRuns_.end()[-2] + rowRuns_.back()) <= kRunGap) {
+        rowRuns_.back() = y + 1 - rowRuns_.end()[-2];
+      } else {
+        rowRuns_.insert(rowRuns_.end(), {y, 1});
+      }
+    }
+    if (rowRuns_.empty()) return;
+  } else {
+    ComposeCanvas(frame, canvas, canvas_.data(), canvas.width);
+    rowRuns_ = {0, canvas.height};
+    canvasShown_ = true;
+  }
+  for (size_t run = 0; run < rowRuns_.size(); run += 2) {
+    const size_t first = static_cast<size_t>(rowRuns_[run]) * canvas.width;
+    const size_t end = first + static_cast<size_t>(rowRuns_[run + 1]) * canvas.width;
+    for (size_t i = first; i < end; ++i) rgba_[i] = ToRgba(canvas_[i]);
+  }
+  vextron_page_present(rgba_.data(), canvas.width, canvas.height, frame.shiftPixels,
+                       rowRuns_.data(), static_cast<int>(rowRuns_.size() / 2));
 }
 
 bool WebPlatform::DisplayVisible() { return vextron_page_visible() != 0; }

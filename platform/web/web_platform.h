@@ -89,11 +89,20 @@ class WebPlatform final : public Platform {
   static PadState ReadPads();
 
   std::vector<InputEvent> input_;
-  int padButtons_ = 0;  // the pads' buttons as last seen, bits in PadButton's order
+  int padButtons_ = 0;                 // the pads' buttons as last seen, bits in PadButton's order
   std::optional<KeyModifiers> locks_;  // the real ones, from the last key event
-  std::vector<uint32_t> canvas_;      // RGBA bytes, as the canvas takes them
+  // The canvas as composed (0x00RRGGBB), what it last showed, and the same
+  // in the canvas's R, G, B, A bytes; only what changed is sent again.
+  std::vector<uint32_t> canvas_;
+  std::vector<uint32_t> rgba_;
+  CanvasChanges changes_;
+  std::vector<int> rowRuns_;  // first row and count of each run of changed rows
+  bool canvasShown_ = false;
   CanvasSize canvasSize_;
   int frameWidth_ = 320;
+  int frameHeight_ = 200;
+  int canvasShift_ = 0;
+  uint32_t canvasBorder_ = 0;
   int layout_[4] = {};
   AudioSource* audioSource_ = nullptr;
   std::optional<AudioTimeline> audioTimeline_;

@@ -6,8 +6,8 @@
 import {test} from 'node:test';
 
 import {answer, awaitProgram, awaitText, expectShipMoves, expectShot, fail, frontEndToName,
-        frontEndToReview, magenta, openPage, picture, sleep, startBrowser, storedFile,
-        textRow} from './browser.mjs';
+        frontEndToReview, magenta, openPage, picture, shownDifferences, sleep, startBrowser,
+        storedFile, textRow} from './browser.mjs';
 
 const site = process.env.VEXTRON_SITE ?? 'build-web/site';
 const NAME = 'ACE';
@@ -62,6 +62,9 @@ test('a player goes from the notice to the score history, and the score stays', 
     await expectShipMoves(page, 1, hold('ArrowRight', 1500), 'Right');
     await answer(page, 'ArrowDown');
     await expectShot(page, () => answer(page, 'F9'), 'F9');
+    // Only what changed is drawn again: the player's canvas is still whole.
+    const differences = await shownDifferences(page);
+    if (differences.length) fail(`the canvas shown differs at ${differences.join(', ')}`);
     shot = await awaitGameOver(page);
     const scoreMatch = /Score ?(-?[0-9]+) /.exec(textRow(shot, 1));
     if (!scoreMatch) fail(`no score on row 1: '${textRow(shot, 1)}'`);
