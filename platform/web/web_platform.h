@@ -22,11 +22,11 @@ class WebPlatform final : public Platform {
  public:
   // Where the host puts the programs' stand-ins that ChainProgram finds.
   static constexpr const char* kProgramDirectory = "/programs";
-  // As the window's: a burst a display refresh, the speaker counting on
-  // 4 ms of it, a still and silent screen woken ten times a second, and
-  // input, which ends a wait at once.
-  static constexpr int64_t kPacingGranularityMicros = 16'000;
-  static constexpr int64_t kAudioLeadMicros = 4'000;
+  // Bursts of 4 ms: the audio callback runs on the page's one thread, only
+  // while the program sleeps, and with bursts of 16 ms the title's tones
+  // now and then ran into each other. A still and silent screen wakes ten
+  // times a second; input ends a wait at once.
+  static constexpr int64_t kPacingGranularityMicros = 4'000;
   static constexpr int64_t kIdleLeadMicros = 100'000;
   // The Gamepad API has no events: while a pad is connected, a wait for
   // input looks at the pads this often.
@@ -62,7 +62,6 @@ class WebPlatform final : public Platform {
   int64_t MonotonicMicros() override;
   void WaitUntil(int64_t micros) override;
   int64_t PacingGranularityMicros() const override { return kPacingGranularityMicros; }
-  int64_t AudioLeadMicros() const override { return kAudioLeadMicros; }
   int64_t IdleLeadMicros() const override { return kIdleLeadMicros; }
   bool WaitForInputUntil(int64_t micros) override;
   void WaitForInput() override;
