@@ -22,11 +22,14 @@ class WebPlatform final : public Platform {
  public:
   // Where the host puts the programs' stand-ins that ChainProgram finds.
   static constexpr const char* kProgramDirectory = "/programs";
-  // Bursts of 4 ms: the audio callback runs on the page's one thread, only
-  // while the program sleeps, and with bursts of 16 ms the title's tones
-  // now and then ran into each other. A still and silent screen wakes ten
-  // times a second; input ends a wait at once.
-  static constexpr int64_t kPacingGranularityMicros = 4'000;
+  // A burst a display refresh, as the window's, and a still and silent
+  // screen woken ten times a second; input ends a wait at once. The speaker
+  // counts on the whole burst (the default lead): the audio callback runs
+  // on the page's one thread, only while the program sleeps, and counting
+  // on 4 ms as the window does, the title's tones now and then ran into each
+  // other. Shorter bursts run ahead on a still moment of play and jump
+  // there at the next key.
+  static constexpr int64_t kPacingGranularityMicros = 16'000;
   static constexpr int64_t kIdleLeadMicros = 100'000;
   // The Gamepad API has no events: while a pad is connected, a wait for
   // input looks at the pads this often.
