@@ -36,6 +36,18 @@ inline CanvasSize CanvasFor(const Frame& frame) {
   return CanvasFor(frame.width, frame.height, frame.shiftPixels);
 }
 
+// Where a frame's picture sits in its canvas: a canvas that holds a frame
+// of the same place holds the same border around the same rows, so the next
+// frame's changedRows hold for it.
+struct CanvasPlace {
+  int frameWidth = 0, frameHeight = 0, shiftPixels = 0;
+  uint32_t border = 0;
+  friend bool operator==(const CanvasPlace&, const CanvasPlace&) = default;
+};
+inline CanvasPlace PlaceOf(const Frame& frame) {
+  return {frame.width, frame.height, frame.shiftPixels, frame.border};
+}
+
 struct DisplayRect {
   int x = 0, y = 0, w = 0, h = 0;
   friend bool operator==(const DisplayRect&, const DisplayRect&) = default;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/sdl/pause_mark.h"
 
@@ -257,8 +258,7 @@ SDL_Surface* SdlDisplay::DrawingSurface(SDL_Surface* window, bool& fresh) {
 
 void SdlDisplay::ShowOnSurface(const Frame& frame, CanvasSize canvas, bool repaint) {
   // Whatever leaves before the update leaves the canvas a frame behind.
-  const bool canvasHeldLast = canvasHoldsLast_;
-  canvasHoldsLast_ = false;
+  const std::optional<CanvasPlace> held = std::exchange(canvasHolds_, std::nullopt);
   SDL_Surface* window = WindowSurface();
   if (window == nullptr) return;
   bool fresh = false;
@@ -291,15 +291,8 @@ void SdlDisplay::ShowOnSurface(const Frame& frame, CanvasSize canvas, bool repai
   } else {
     // The frame's own changed rows count where the canvas holds the frame
     // shown before it, at the same place in the same border.
-    const bool rowsTold = canvasHeldLast && frame.width == canvasFrameWidth_ &&
-                          frame.height == canvasFrameHeight_ && frame.shiftPixels == canvasShift_ &&
-                          frame.border == canvasBorder_;
-    UpdateCanvas(frame, canvas, canvasPixels_.data(), canvasChanges_, rowsTold);
-    canvasHoldsLast_ = true;
-    canvasFrameWidth_ = frame.width;
-    canvasFrameHeight_ = frame.height;
-    canvasShift_ = frame.shiftPixels;
-    canvasBorder_ = frame.border;
+    UpdateCanvas(frame, canvas, canvasPixels_.data(), canvasChanges_, held == PlaceOf(frame));
+    canvasHolds_ = PlaceOf(frame);
     changed = &scaler_.Scale(canvasPixels_.data(), canvasChanges_, origin, target->pitch / 4);
   }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ class SdlDisplay {
   bool ShowsFromAnyThread() const { return shared_ != nullptr && !renderer_; }
   // A picture was not shown: the next one's changed rows do not tell what
   // changed since the canvas was drawn.
-  void NoteFrameSkipped() { canvasHoldsLast_ = false; }
+  void NoteFrameSkipped() { canvasHolds_.reset(); }
   void ToggleFullscreen();
   // Shows the paused machine's mark in the border from the next Show on.
   void SetPauseMark(bool shown) { pauseMark_ = shown; }
@@ -113,11 +114,9 @@ class SdlDisplay {
 
   std::vector<uint32_t> canvasPixels_;  // the frame in its border, on the CPU
   CanvasChanges canvasChanges_;         // what the last update wrote
-  // canvasPixels_ holds the last frame shown, of this place and border, and
+  // The place of the last frame shown, where canvasPixels_ holds it and
   // nothing else.
-  bool canvasHoldsLast_ = false;
-  int canvasFrameWidth_ = 0, canvasFrameHeight_ = 0, canvasShift_ = 0;
-  uint32_t canvasBorder_ = 0;
+  std::optional<CanvasPlace> canvasHolds_;
   CanvasScaler scaler_;
   SDL_Surface* surface_ = nullptr;  // the window's, as last drawn on (not ours to free)
   int surfaceW_ = 0, surfaceH_ = 0;

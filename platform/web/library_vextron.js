@@ -54,8 +54,7 @@ mergeInto(LibraryManager.library, {
         page.canvas = document.getElementById('canvas');
         page.source = document.createElement('canvas');
       }
-      var whole = page.source.width !== width || page.source.height !== height;
-      if (whole) {
+      if (page.source.width !== width || page.source.height !== height) {
         page.source.width = width;
         page.source.height = height;
       }
@@ -72,7 +71,7 @@ mergeInto(LibraryManager.library, {
       for (var i = 0; i < runs.length; i += 2) {
         source.putImageData(pixels, 0, 0, 0, runs[i], width, runs[i + 1]);
       }
-      page.draw(whole ? null : runs);
+      page.draw(runs);
     },
 
     // Whole-pixel copies into the canvas, which the page then scales once,
@@ -299,19 +298,18 @@ mergeInto(LibraryManager.library, {
     return typeof document === 'undefined' || document.visibilityState === 'visible' ? 1 : 0;
   },
 
-  // Sleeps for millis (< 0: until input), or until a key or text arrives:
-  // 1 then, else 0.
+  // Sleeps for millis, or until a key or text arrives: 1 then, else 0.
   vextron_page_wait_for_input__deps: ['$VextronPage'],
   vextron_page_wait_for_input: function(millis) {
     return Asyncify.handleSleep(function(wakeUp) {
       var page = VextronPage;
       page.waits++;
-      var timer = millis < 0 ? null : setTimeout(function() {
+      var timer = setTimeout(function() {
         page.wake = null;
         wakeUp(0);
       }, millis);
       page.wake = function() {
-        if (timer !== null) clearTimeout(timer);
+        clearTimeout(timer);
         wakeUp(1);
       };
     });

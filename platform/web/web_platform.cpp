@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <utility>
 
 #include "platform/web/web_keys.h"
 
@@ -96,7 +97,8 @@ const float* WebPlatform::RenderAudio(int frames, double latencyMicros) {
 }
 
 const int* WebPlatform::Layout(int outputW, int outputH) {
-  const DisplayLayout layout = FitCanvas(outputW, outputH, canvasSize_, frameWidth_);
+  const int frameWidth = canvasHolds_ ? canvasHolds_->frameWidth : 320;
+  const DisplayLayout layout = FitCanvas(outputW, outputH, canvasSize_, frameWidth);
   layout_[0] = layout.dest.w;
   layout_[1] = layout.dest.h;
   layout_[2] = layout.prescaleX;
@@ -172,22 +174,15 @@ void WebPlatform::Present(const Frame& frame) {
   // Widened on the right as far as the shift needs, as the window's.
   const CanvasSize canvas = CanvasFor(frame);
   const bool sameCanvas =
-      canvasShown_ && canvas.width == canvasSize_.width && canvas.height == canvasSize_.height;
-  // The frame's own changed rows count where the canvas holds the frame
-  // shown before it, at the same place in the same border.
-  const bool rowsTold = sameCanvas && frame.width == frameWidth_ && frame.height == frameHeight_ &&
-                        frame.shiftPixels == canvasShift_ && frame.border == canvasBorder_;
+      canvasHolds_ && canvas.width == canvasSize_.width && canvas.height == canvasSize_.height;
+  const std::optional<CanvasPlace> held = std::exchange(canvasHolds_, PlaceOf(frame));
   canvasSize_ = canvas;
-  frameWidth_ = frame.width;
-  frameHeight_ = frame.height;
-  canvasShift_ = frame.shiftPixels;
-  canvasBorder_ = frame.border;
   const size_t pixels = static_cast<size_t>(canvas.width) * canvas.height;
   canvas_.resize(pixels);
   rgba_.resize(pixels);
   rowRuns_.clear();
   if (sameCanvas) {
-    UpdateCanvas(frame, canvas, canvas_.data(), changes_, rowsTold);
+    UpdateCanvas(frame, canvas, canvas_.data(), changes_, held == canvasHolds_);
     // Rows a few apart go as one run: each run is a call to the canvas.
     constexpr int kRunGap = 4;
     for (const int y : changes_.Rows()) {
@@ -201,7 +196,6 @@ void WebPlatform::Present(const Frame& frame) {
   } else {
     ComposeCanvas(frame, canvas, canvas_.data(), canvas.width);
     rowRuns_ = {0, canvas.height};
-    canvasShown_ = true;
   }
   for (size_t run = 0; run < rowRuns_.size(); run += 2) {
     const size_t first = static_cast<size_t>(rowRuns_[run]) * canvas.width;

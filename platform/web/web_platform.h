@@ -98,13 +98,9 @@ class WebPlatform final : public Platform {
   std::vector<uint32_t> canvas_;
   std::vector<uint32_t> rgba_;
   CanvasChanges changes_;
-  std::vector<int> rowRuns_;  // first row and count of each run of changed rows
-  bool canvasShown_ = false;
+  std::vector<int> rowRuns_;                // first row and count of each run of changed rows
+  std::optional<CanvasPlace> canvasHolds_;  // the place of the last frame shown
   CanvasSize canvasSize_;
-  int frameWidth_ = 320;
-  int frameHeight_ = 200;
-  int canvasShift_ = 0;
-  uint32_t canvasBorder_ = 0;
   int layout_[4] = {};
   AudioSource* audioSource_ = nullptr;
   std::optional<AudioTimeline> audioTimeline_;
