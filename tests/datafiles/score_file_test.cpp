@@ -67,14 +67,18 @@ TEST_F(ScoreFileTest, WritesFifteenQuotedLinesInTheirPositions) {
 }
 
 TEST_F(ScoreFileTest, ReadsBackTheNamesAndScoresWritten) {
+  // Five digits and both signs fill every field, so one read a position off
+  // takes a digit or the sign from beside it.
   ScoreRecords written;
   for (int s = 1; s <= 9; ++s) {
     written.slotName[s] = "Player " + std::to_string(s);
-    for (int l = 1; l <= 6; ++l) written.slotBest[s][l] = (s * 1000 + l * 37) * (l % 2 ? 1 : -1);
+    for (int l = 1; l <= 6; ++l) {
+      written.slotBest[s][l] = (10000 + s * 2000 + l * 37) * (l % 2 ? 1 : -1);
+    }
   }
   for (int l = 1; l <= 6; ++l) {
     written.levelHighName[l] = "High " + std::to_string(l);
-    written.levelHighScore[l] = 32000 - l;
+    written.levelHighScore[l] = (32000 - l) * (l % 2 ? 1 : -1);
   }
   Write(written);
   const ScoreRecords read = Read();

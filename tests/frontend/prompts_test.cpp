@@ -172,8 +172,9 @@ TEST(PromptSlots, RecordOpensTheSlotListOfTheChosenModesFile) {
   struct Case {
     std::string control;
     int controlMode;
+    int slot;  // both ends of the list can be chosen
   };
-  for (const Case& c : {Case{"K", 1}, Case{"jm", 2}, Case{"\r", 3}}) {
+  for (const Case& c : {Case{"K", 1, 9}, Case{"jm", 2, 1}, Case{"\r", 3, 5}}) {
     SCOPED_TRACE(c.controlMode);
     FrontEndSession f;
     for (int mode = 1; mode <= 3; ++mode) {
@@ -187,7 +188,7 @@ TEST(PromptSlots, RecordOpensTheSlotListOfTheChosenModesFile) {
     f.ToPrompt();
     f.TypeSpread("YN" + c.control + "ace\rY");
     EXPECT_EQ(f.Dispatch(Stage::PromptScreen), Stage::SlotRegistration);
-    f.TypeNow("5");
+    f.TypeNow(std::to_string(c.slot));
     EXPECT_EQ(f.Dispatch(Stage::SlotRegistration), Stage::PromptScreen);
 
     EXPECT_EQ(f.Text(1, 9, 21), "> > V E X T R O N < <");
@@ -206,7 +207,7 @@ TEST(PromptSlots, RecordOpensTheSlotListOfTheChosenModesFile) {
 
     f.TypeNow("6");
     f.RunUntilHandOver(Stage::PromptScreen);
-    EXPECT_EQ(f.Settings(), SettingsFileBytes(44, 1, c.controlMode, 1, 1, 6, 5, "ACE"));
+    EXPECT_EQ(f.Settings(), SettingsFileBytes(44, 1, c.controlMode, 1, 1, 6, c.slot, "ACE"));
     EXPECT_EQ(f.Text(15, 38, 1), "Y");
   }
 }

@@ -14,13 +14,15 @@ using testing::RowText;
 using testing::ScoreFile;
 using testing::Stage;
 
-// Score files that tell the modes apart: names carry the mode's digit.
+// Score files that tell the modes apart: names carry the mode's digit. The
+// scores have five digits, where a field read or shown a column off has no
+// blank to hide in; a negative one loses its sign that way.
 ScoreFile ModeFile(int mode) {
   ScoreFile file;
   for (int slot = 1; slot <= 9; ++slot) {
     file.slotName[slot] = "PLAYER" + std::to_string(mode) + std::to_string(slot) + " LONGNAME";
     for (int level = 1; level <= 6; ++level) {
-      file.slotBest[slot][level] = mode * 1000 + slot * 10 + level;
+      file.slotBest[slot][level] = mode * 10000 + slot * 100 + level;
     }
   }
   file.slotName[9] = "";  // a blank slot
@@ -31,6 +33,7 @@ ScoreFile ModeFile(int mode) {
         "HIGH" + std::to_string(mode) + std::to_string(level) + " 20 CHARS LONG";
     file.levelHighScore[level] = 30000 + mode * 100 + level;
   }
+  file.levelHighScore[5] = -12345;
   file.levelHighScore[6] = 0;
   return file;
 }

@@ -85,6 +85,10 @@ TEST(SetupMenu, SwitchesTheMonitorAndTheSoundBackAndForth) {
     EXPECT_EQ(f.screen().Cell(5, 7).attribute, c.background << 4 | c.foreground);
     EXPECT_EQ(f.Text(23, 8, 23), c.monitorLine);
     EXPECT_EQ(f.Text(24, 8, 13), c.soundLine);
+    // The game is handed both switches as they were left.
+    f.TypeSpread("\r\r\r\r");
+    f.RunUntilHandOver(Stage::PromptScreen);
+    EXPECT_EQ(f.Settings(), SettingsFileBytes(44, c.monitorColor, 3, c.soundOn, 0, 1, 0, ""));
   }
 }
 

@@ -23,6 +23,7 @@ class HitsTest : public ActionTest {
   }
 
   std::string PopUp() const { return rt.screen().TextAt(1, 12, 3); }
+  std::string ScoreRow() const { return rt.screen().TextAt(1, 23, 7); }
 };
 
 struct HitCase {
@@ -46,16 +47,20 @@ TEST_F(HitsTest, EachKindIsHitInsideItsWindowForItsPoints) {
   };
   for (const HitCase& c : cases) {
     LoadLevel(c.level);
+    rt.screen().ClearScreen();
     s.raiderActive = s.raiderStarted = 0;
     s.raiderCountdown = -4;
     s.hitKind = 0;
-    s.score = 1000;
+    s.score = 12000;
     PlaceTarget(c.kind, 100);
     s.shipX = 100 + c.shipMinusTarget;
     game.TestRayHits();
     const int kind = c.kind == kRaider ? 7 : c.kind;
     const char* what = c.kind == kRaider ? "raider" : "kind";
-    EXPECT_EQ(s.score, 1000 + c.points) << what << " " << kind << " at " << c.shipMinusTarget;
+    EXPECT_EQ(s.score, 12000 + c.points) << what << " " << kind << " at " << c.shipMinusTarget;
+    // The score row shows the award at once, five digits filling its field.
+    EXPECT_EQ(ScoreRow(), c.points > 0 ? " " + std::to_string(s.score) + " " : std::string(7, ' '))
+        << what << " " << kind << " at " << c.shipMinusTarget;
     EXPECT_EQ(s.hitKind, c.points > 0 ? kind : 0);
     EXPECT_EQ(PopUp(), "   ");
     if (c.kind == kRaider) {
