@@ -26,9 +26,19 @@ void FrontEnd::Print(int row, int column, std::string_view text) {
   rt_.screen().PrintText({text}, PrintEnd::Stay);
 }
 
+std::string FirstCredit(std::string_view systemName) {
+  std::string name(systemName.substr(0, kSystemNameWidth));
+  name.resize(kSystemNameWidth, ' ');
+  return name + std::string(kFirstCredit.substr(kSystemNameWidth));
+}
+
+std::string FrontEnd::FirstCredit() const {
+  return vextron::FirstCredit(rt_.platform().SystemName());
+}
+
 void FrontEnd::Banner() {
   Print(1, 9, kBanner);
-  Print(2, 13, kFirstCredit);
+  Print(2, 13, FirstCredit());
   Print(3, 9, kSecondCredit);
 }
 

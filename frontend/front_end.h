@@ -76,6 +76,7 @@ class FrontEnd {
   // --- shared by the screens (front_end.cpp)
   void Print(int row, int column, std::string_view text);  // placed, the cursor stays after
   void Banner();                         // the banner and the two credit lines, rows 1 to 3
+  std::string FirstCredit() const;       // with the platform's system name
   std::string AwaitKey();                // ReadKey until a key comes; no echo
   void AwaitKeyAt(int row, int column);  // the same with the cursor placed first
 
@@ -85,7 +86,11 @@ class FrontEnd {
 
 // The front end's own texts.
 constexpr std::string_view kBanner = "> > V E X T R O N < <";
+// The first credit line as the window shows it; the platform's system name
+// takes its first five characters.
 constexpr std::string_view kFirstCredit = "Linux Version 1.0";
+constexpr size_t kSystemNameWidth = 5;
+std::string FirstCredit(std::string_view systemName);
 constexpr std::string_view kSecondCredit = "A Shooting Game for One Player";
 constexpr char kSolidBlock = '\xDB';
 

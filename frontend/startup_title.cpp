@@ -126,7 +126,7 @@ FrontEnd::Stage FrontEnd::TitleEntry() {
 
   ShortPause();
   s_.titleSpritesShown = 0;
-  Print(7, 12, kFirstCredit);
+  Print(7, 12, FirstCredit());
   Print(9, 2, kSecondCredit);
   ShortPause();
 
@@ -152,7 +152,7 @@ FrontEnd::Stage FrontEnd::TitleEntry() {
 void FrontEnd::NoticeScreen() {
   Screen& screen = rt_.screen();
   Print(1, 9, kBanner);
-  Print(3, 13, kFirstCredit);
+  Print(3, 13, FirstCredit());
   screen.LocateText(5, 9);
   screen.PrintText({kSecondCredit});
   screen.PrintText({});

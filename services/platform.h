@@ -148,6 +148,11 @@ class Platform {
   // --- joysticks: index 0 is joystick A, 1 is joystick B.
   virtual JoystickSample SampleJoystick(int index) = 0;
 
+  // --- the system
+  // What the platform runs on, in the five characters the front end's
+  // credit line has for it.
+  virtual std::string SystemName() const { return "Linux"; }
+
   // --- processes
   // Directory of the running executable; the other program is found there.
   virtual std::string ProgramDirectory() = 0;

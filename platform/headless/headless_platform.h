@@ -32,6 +32,7 @@ class HeadlessPlatform : public Platform {
   void SetLocalClock(LocalTime time) { localTime_ = time; }
   void SetProgramDirectory(std::string directory) { programDirectory_ = std::move(directory); }
   void SetInitialLocks(KeyModifiers locks) { initialLocks_ = locks; }
+  void SetSystemName(std::string name) { systemName_ = std::move(name); }
   // Audio: false makes StartAudio report no device.
   void SetAudioAvailable(bool available) { audioAvailable_ = available; }
 
@@ -67,6 +68,7 @@ class HeadlessPlatform : public Platform {
   int AudioSampleRate() const override { return kSampleRate; }
   JoystickSample SampleJoystick(int index) override;
   std::string ProgramDirectory() override { return programDirectory_; }
+  std::string SystemName() const override { return systemName_; }
   void ReplaceProcess(const std::string& path) override { replacedWith_ = path; }
 
   static constexpr int kSampleRate = 48000;
@@ -91,6 +93,7 @@ class HeadlessPlatform : public Platform {
   LocalTime localTime_{12, 34, 56};
   KeyModifiers initialLocks_;
   std::string programDirectory_ = ".";
+  std::string systemName_ = "Linux";
   std::string replacedWith_;
   bool paused_ = false;
   int pauses_ = 0;

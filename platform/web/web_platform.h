@@ -77,6 +77,8 @@ class WebPlatform final : public Platform {
   void StopAudio() override;
   int AudioSampleRate() const override { return kAudioSampleRate; }
   JoystickSample SampleJoystick(int index) override;
+  // The credit line's name for a browser: the web's own platform.
+  std::string SystemName() const override { return "HTML5"; }
   std::string ProgramDirectory() override { return kProgramDirectory; }
   void ReplaceProcess(const std::string& path) override;
 

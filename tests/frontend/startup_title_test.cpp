@@ -291,5 +291,25 @@ TEST(TitleLetters, AreClosedOutlinesInsideTheLettersSquare) {
   }
 }
 
+// The platform names its system in the first credit line's first five
+// characters; the line keeps its width and place.
+TEST(Credits, NameThePlatformsSystemInTheLinesOwnWidth) {
+  const struct {
+    std::string_view system, line;
+  } cases[] = {
+      {"Linux", "Linux Version 1.0"},
+      {"HTML5", "HTML5 Version 1.0"},
+      {"Web", "Web   Version 1.0"},
+      {"Windows", "Windo Version 1.0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FirstCredit(c.system), c.line) << c.system;
+
+  FrontEndSession f;
+  f.session.platform.SetSystemName("HTML5");
+  f.frontEnd.StartUp();
+  f.RunStalled(Stage::TitleEntry);
+  EXPECT_EQ(f.Text(3, 1, 40), std::string(12, ' ') + "HTML5 Version 1.0" + std::string(11, ' '));
+}
+
 }  // namespace
 }  // namespace vextron
