@@ -5,7 +5,7 @@ set(WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 # node's own fetch is off, and node's fetch takes no file paths.
 set(WEB_NODE node --no-experimental-fetch)
 
-foreach(tool make_sprite_file make_score_files)
+foreach(tool make_sprite_file make_score_files make_web_icons)
   add_executable(${tool} tools/${tool}.cpp)
   target_link_libraries(${tool} PRIVATE vextron_datafiles)
   target_link_options(${tool} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1)
@@ -42,10 +42,38 @@ target_link_options(vextron PRIVATE
   -lidbfs.js --js-library ${WEB_LIBRARY}
   "SHELL:--embed-file ${WEB_SHIPPED_DIR}@/shipped")
 
+# The page, its manifest and icons, and the service worker that keeps them
+# offline, versioned by what it keeps.
+set(WEB_PAGE_FILES index.html manifest.webmanifest)
+set(WEB_ICONS icon-32.png icon-192.png icon-512.png icon-maskable-192.png icon-maskable-512.png)
+set(WEB_PAGE_OUTPUTS)
+foreach(file ${WEB_PAGE_FILES})
+  add_custom_command(
+    OUTPUT ${WEB_SITE_DIR}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/site/${file}
+            ${WEB_SITE_DIR}/${file}
+    DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/site/${file}
+    COMMENT "Copying ${file}")
+  list(APPEND WEB_PAGE_OUTPUTS ${WEB_SITE_DIR}/${file})
+endforeach()
+list(TRANSFORM WEB_ICONS PREPEND ${WEB_SITE_DIR}/ OUTPUT_VARIABLE WEB_ICON_OUTPUTS)
 add_custom_command(
-  OUTPUT ${WEB_SITE_DIR}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/site/index.html
-          ${WEB_SITE_DIR}/index.html
-  DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/site/index.html
-  COMMENT "Copying the page")
-add_custom_target(web_page ALL DEPENDS ${WEB_SITE_DIR}/index.html)
+  OUTPUT ${WEB_ICON_OUTPUTS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_SITE_DIR}
+  COMMAND ${WEB_NODE} $<TARGET_FILE:make_web_icons>
+          ${CMAKE_SOURCE_DIR}/data/sprites/13_ship_sprite.txt ${WEB_SITE_DIR}
+  DEPENDS make_web_icons ${CMAKE_SOURCE_DIR}/data/sprites/13_ship_sprite.txt
+  COMMENT "Drawing the page's icons")
+set(WEB_CACHED ${WEB_PAGE_OUTPUTS} ${WEB_ICON_OUTPUTS} ${WEB_SITE_DIR}/vextron.js
+    ${WEB_SITE_DIR}/vextron.wasm)
+string(REPLACE ";" "," WEB_CACHED_LIST "${WEB_CACHED}")
+add_custom_command(
+  OUTPUT ${WEB_SITE_DIR}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${CMAKE_SOURCE_DIR}/platform/web/site/sw.js
+          -DOUTPUT=${WEB_SITE_DIR}/sw.js "-DFILES=${WEB_CACHED_LIST}"
+          -P ${CMAKE_SOURCE_DIR}/cmake/WebWorker.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/site/sw.js ${CMAKE_SOURCE_DIR}/cmake/WebWorker.cmake
+          ${WEB_PAGE_OUTPUTS} ${WEB_ICON_OUTPUTS} vextron
+  COMMENT "Writing the service worker"
+  VERBATIM)
+add_custom_target(web_page ALL DEPENDS ${WEB_PAGE_OUTPUTS} ${WEB_ICON_OUTPUTS} ${WEB_SITE_DIR}/sw.js)

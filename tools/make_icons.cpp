@@ -12,39 +12,7 @@
 
 #include "datafiles/sprite_picture.h"
 #include "platform/sdl/screenshot.h"
-#include "services/screen.h"
-
-namespace {
-
-vextron::Frame DrawIcon(const vextron::SpritePicture& ship, int size) {
-  vextron::Frame icon;
-  icon.width = icon.height = size;
-  icon.pixels.assign(static_cast<size_t>(size) * size, vextron::AdapterColour(0));
-  // The largest whole scale whose stretched picture leaves a small margin.
-  const double aspect = 1.2;
-  int scale = 1;
-  while ((scale + 1) * ship.width <= size * 7 / 8 &&
-         static_cast<int>((scale + 1) * ship.height * aspect) <= size * 7 / 8) {
-    ++scale;
-  }
-  const int width = scale * ship.width;
-  const int height = static_cast<int>(scale * ship.height * aspect + 0.5);
-  const int left = (size - width) / 2;
-  const int top = (size - height) / 2;
-  // Palette 1, bright: light cyan, light magenta, white.
-  const uint32_t colours[4] = {vextron::AdapterColour(0), vextron::AdapterColour(11),
-                               vextron::AdapterColour(13), vextron::AdapterColour(15)};
-  for (int y = 0; y < height; ++y) {
-    const int row = y * ship.height / height;
-    for (int x = 0; x < width; ++x) {
-      const uint8_t value = ship.At(x / scale, row);
-      icon.pixels[static_cast<size_t>((top + y) * size + left + x)] = colours[value];
-    }
-  }
-  return icon;
-}
-
-}  // namespace
+#include "tools/icon_picture.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -62,7 +30,7 @@ int main(int argc, char** argv) {
       const std::string path = (folder / "vextron.png").string();
       std::FILE* file = std::fopen(path.c_str(), "wb");
       if (file == nullptr) throw std::runtime_error("cannot write " + path);
-      const bool written = vextron::WritePng(file, DrawIcon(ship, size));
+      const bool written = vextron::WritePng(file, vextron::DrawIcon(ship, size, 7.0 / 8));
       if (std::fclose(file) != 0 || !written) throw std::runtime_error("cannot write " + path);
     }
   } catch (const std::exception& error) {

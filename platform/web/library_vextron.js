@@ -3,7 +3,7 @@
 // C++ side is web_platform.cpp; the page (site/index.html) uses
 // Module.vextronPage for its buttons.
 mergeInto(LibraryManager.library, {
-  $VextronPage__deps: ['$FS', '$IDBFS'],
+  $VextronPage__deps: ['$FS', '$IDBFS', '$PATH'],
   $VextronPage__postset: 'VextronPage.init();',
   $VextronPage: {
     canvas: null,
@@ -23,7 +23,15 @@ mergeInto(LibraryManager.library, {
     keyToPicture: [],
     audio: {context: null, node: null, gain: null, playing: false, muted: false, gestured: false},
     tap: null,          // the last sound rendered (init)
-    files: {folder: '', syncing: false, again: false, saves: 0},
+    // The player's folder: `problem` is why files are not kept, `kept`
+    // whether the browser keeps them persistently (null: not known yet).
+    files: {folder: '', syncing: false, again: false, saves: 0, stored: false, problem: null,
+            kept: null, asked: false, written: {}, damaged: null},
+    // A finger as joystick A in the joystick modes (controls 2 and 3), in
+    // picture pixels; Fire held is button 1.
+    touch: {controls: 0, down: false, x: 160, startX: 160, fire: false, pointer: null},
+    answers: null,      // the answers the screen's question takes, as last shown
+    questionTimer: null,
 
     init: function() {
       // The last four seconds of sound as rendered, for the page's own checks.
@@ -42,6 +50,7 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('resize', function() { VextronPage.draw(); });
       document.addEventListener('fullscreenchange', function() { VextronPage.draw(); });
       document.addEventListener('visibilitychange', function() { VextronPage.draw(); });
+      VextronPage.listenForTouchStick();
     },
 
     // --- the picture
@@ -72,6 +81,55 @@ mergeInto(LibraryManager.library, {
         source.putImageData(pixels, 0, 0, 0, runs[i], width, runs[i + 1]);
       }
       page.draw(runs);
+      // The answers follow the question on the screen, looked at once the
+      // pictures have settled a little.
+      if (!page.questionTimer) page.questionTimer = setTimeout(page.showAnswers, 150);
+    },
+
+    showAnswers: function() {
+      var page = VextronPage;
+      page.questionTimer = null;
+      var answers = UTF8ToString(_vextron_question());
+      if (answers === page.answers) return;
+      page.answers = answers;
+      document.body.dataset.answers = answers;
+      Array.prototype.forEach.call(document.querySelectorAll('[data-answer]'), function(button) {
+        button.hidden = answers.indexOf(button.dataset.answer) < 0;
+      });
+    },
+
+    // --- the touch stick: a finger on the picture
+    listenForTouchStick: function() {
+      var touch = VextronPage.touch;
+      var screen = document.getElementById('screen');
+      if (!screen) return;
+      var place = function(e) {
+        var page = VextronPage;
+        var rect = page.canvas ? page.canvas.getBoundingClientRect() : null;
+        if (!rect || !rect.width || !page.width) return touch.x;
+        var frameWidth = page.width >= 640 ? 640 : 320;
+        var composed = (e.clientX - rect.left) / rect.width * page.width;
+        return (composed - 8 * (frameWidth / 320) - page.shift) * 320 / frameWidth;
+      };
+      var steering = function() {
+        return touch.controls >= 2 && document.body.classList.contains('touch');
+      };
+      screen.addEventListener('pointerdown', function(e) {
+        if (!steering() || VextronPage.restart) return;
+        e.preventDefault();
+        touch.pointer = e.pointerId;
+        touch.down = true;
+        touch.startX = touch.x = place(e);
+        if (screen.setPointerCapture) screen.setPointerCapture(e.pointerId);
+      });
+      screen.addEventListener('pointermove', function(e) {
+        if (touch.down && e.pointerId === touch.pointer) touch.x = place(e);
+      });
+      ['pointerup', 'pointercancel'].forEach(function(name) {
+        screen.addEventListener(name, function(e) {
+          if (e.pointerId === touch.pointer) touch.down = false;
+        });
+      });
     },
 
     // Whole-pixel copies into the canvas, which the page then scales once,
@@ -237,23 +295,100 @@ mergeInto(LibraryManager.library, {
     },
 
     // --- files
+    // Why the player's files are not kept, in words for the player.
+    problems: {
+      none: 'This browser keeps no files for this page, so your scores last only until you ' +
+            'close it. You can play on.',
+      blocked: 'This browser blocks the data of this site, so your scores cannot be kept and ' +
+               'last only until you close the page. Allow site data (cookies) for this address ' +
+               'to keep them. You can play on.',
+      quota: 'Your latest scores could not be saved: the storage of this browser is full. ' +
+             'Free some space, and the next save keeps them. You can play on.',
+      failed: 'Your latest scores could not be saved: the browser refused to write them. ' +
+              'They stay until you close the page, and the next save tries again. You can play on.',
+    },
+
+    // What a failed IndexedDB request was about.
+    problemOf: function(error, opening) {
+      var name = error && (error.name || (error.target && error.target.error &&
+                                          error.target.error.name)) || '';
+      if (/Quota/.test(name)) return 'quota';
+      return opening ? 'blocked' : 'failed';
+    },
+
+    reportFiles: function(problem, error) {
+      var files = VextronPage.files;
+      files.problem = problem;
+      if (problem) console.error('VEXTRON: ' + VextronPage.problems[problem], error || '');
+      VextronPage.showFiles();
+    },
+
+    // The page's word on the files: a problem at once, else whether the
+    // scores are kept for good.
+    showFiles: function() {
+      if (typeof document === 'undefined') return;
+      var files = VextronPage.files;
+      var box = document.getElementById('files');
+      if (box) {
+        box.textContent = files.problem ? VextronPage.problems[files.problem] : '';
+        box.hidden = !files.problem;
+      }
+      var kept = document.getElementById('kept');
+      if (kept) {
+        kept.textContent = files.problem ? 'Scores not kept' :
+            files.kept === true ? 'Scores kept on this device' :
+            files.kept === false ? 'Scores kept while the browser has room' : '';
+      }
+      document.body.dataset.files = files.problem || (files.kept ? 'persistent' : 'kept');
+    },
+
     mountFiles: function(folder) {
       var files = VextronPage.files;
       files.folder = folder;
       FS.mkdir(folder);
-      FS.mount(IDBFS, {}, folder);
-      // A completed output file is renamed over its target: write it back then.
+      // A completed output file is renamed over its target, by whatever
+      // name the program used: write it back then.
       var rename = FS.rename;
       FS.rename = function(from, to) {
         var result = rename.apply(FS, arguments);
-        if (String(to).indexOf(folder + '/') === 0) files.sync();
+        var path = PATH.normalize(String(to).charAt(0) === '/' ? String(to) : FS.cwd() + '/' + to);
+        if (path.indexOf(folder + '/') === 0) {
+          files.written[path] = true;
+          files.sync();
+        }
         return result;
       };
+      if (typeof indexedDB === 'undefined' || !indexedDB) {
+        VextronPage.reportFiles('none');
+        return Promise.resolve();
+      }
+      try {
+        FS.mount(IDBFS, {}, folder);
+      } catch (error) {
+        VextronPage.reportFiles('none', error);
+        return Promise.resolve();
+      }
+      if (navigator.storage && navigator.storage.persisted) {
+        navigator.storage.persisted().then(function(persisted) {
+          files.kept = persisted;
+          VextronPage.showFiles();
+        }).catch(function() {});
+      }
       return new Promise(function(resolve) {
-        FS.syncfs(true, function(error) {
-          if (error) console.error('VEXTRON: the saved files could not be read', error);
+        try {
+          FS.syncfs(true, function(error) {
+            if (error) {
+              VextronPage.reportFiles(VextronPage.problemOf(error, true), error);
+            } else {
+              files.stored = true;
+              VextronPage.showFiles();
+            }
+            resolve();
+          });
+        } catch (error) {
+          VextronPage.reportFiles(VextronPage.problemOf(error, true), error);
           resolve();
-        });
+        }
       });
     },
 
@@ -270,26 +405,126 @@ mergeInto(LibraryManager.library, {
     },
 
     // One IndexedDB transaction per write-back: a tab closed meanwhile leaves
-    // every file as it was before, or as it is now.
+    // every file as it was before, or as it is now. Each file written is then
+    // read back from IndexedDB and compared.
     syncFiles: function() {
       var files = VextronPage.files;
+      if (!files.stored) return;  // nowhere to keep them: the page said so
       if (files.syncing) {
         files.again = true;
         return;
       }
+      var written = Object.keys(files.written);
+      files.written = {};
+      if (written.some(function(path) { return /SCORES[0-9]\.VEX$/.test(path); })) {
+        VextronPage.askToKeep();
+      }
       files.syncing = true;
-      FS.syncfs(false, function(error) {
+      var done = function(problem, error) {
         files.syncing = false;
-        if (error) {
-          console.error('VEXTRON: the files could not be saved', error);
+        if (problem) {
+          VextronPage.reportFiles(problem, error);
         } else {
           files.saves++;
+          if (files.problem) VextronPage.reportFiles(null);
         }
         if (files.again) {
           files.again = false;
           files.sync();
         }
+      };
+      try {
+        FS.syncfs(false, function(error) {
+          if (error) return done(VextronPage.problemOf(error, false), error);
+          VextronPage.checkStored(written, done);
+        });
+      } catch (error) {
+        done(VextronPage.problemOf(error, false), error);
+      }
+    },
+
+    // Calls done(null) when IndexedDB holds each of `paths` as the folder does.
+    checkStored: function(paths, done) {
+      var files = VextronPage.files;
+      if (!paths.length) return done(null);
+      IDBFS.getDB(files.folder, function(error, db) {
+        if (error) return done(VextronPage.problemOf(error, false), error);
+        var store;
+        try {
+          store = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA');
+        } catch (e) {
+          return done('failed', e);
+        }
+        var left = paths.length, wrong = null;
+        paths.forEach(function(path) {
+          var request = store.get(path);
+          request.onsuccess = function() {
+            var entry = request.result, now = null;
+            try { now = FS.readFile(path); } catch (e) { now = null; }
+            var same = now === null ? !entry : !!(entry && entry.contents &&
+                entry.contents.length === now.length &&
+                Array.prototype.every.call(now, function(b, i) { return entry.contents[i] === b; }));
+            if (!same) wrong = path;
+            if (--left === 0) done(wrong ? 'failed' : null, wrong ? new Error(wrong + ' differs') : null);
+          };
+          request.onerror = function() {
+            wrong = path;
+            if (--left === 0) done('failed', request.error);
+          };
+        });
       });
+    },
+
+    // At the first score saved: the browser is asked to keep the files even
+    // when space runs short (it may say no).
+    askToKeep: function() {
+      var files = VextronPage.files;
+      if (files.asked || typeof navigator === 'undefined' || !navigator.storage ||
+          !navigator.storage.persist) return;
+      files.asked = true;
+      navigator.storage.persist().then(function(persisted) {
+        files.kept = persisted;
+        VextronPage.showFiles();
+      }).catch(function() {});
+    },
+
+    // A program's error report on the standard error names the file it read.
+    onErrorText: function(text) {
+      var match = /\b(SCORES[1-3]\.VEX)\b/.exec(String(text));
+      if (match) VextronPage.files.damaged = match[1];
+    },
+
+    // After an ending that named a score file: offer a fresh one for that file alone.
+    offerFreshFile: function() {
+      var files = VextronPage.files, name = files.damaged;
+      var box = document.getElementById('damaged');
+      if (!box) return;
+      box.hidden = !name;
+      if (!name) return;
+      files.damaged = null;
+      var mode = {'SCORES1.VEX': 'the keyboard', 'SCORES2.VEX': 'the Momentum joystick',
+                  'SCORES3.VEX': 'the Direct joystick'}[name];
+      box.querySelector('.what').textContent = 'The score file ' + name + ' (the scores of ' +
+          mode + ') is damaged or missing. A fresh one holds no personal scores; your other ' +
+          'score files stay as they are.';
+      var button = box.querySelector('button');
+      button.textContent = 'Replace ' + name + ' with a fresh one';
+      button.onpointerdown = function(e) { e.stopPropagation(); };
+      button.onclick = function(e) {
+        e.stopPropagation();
+        VextronPage.replaceWithFresh(name);
+        box.hidden = true;
+        VextronPage.startAgain();
+      };
+    },
+
+    // The shipped first score file in place of `name`, completed by a rename
+    // as the programs' own files are.
+    replaceWithFresh: function(name) {
+      var folder = VextronPage.files.folder;
+      var temporary = folder + '/.' + name + '.fresh';
+      FS.writeFile(temporary, FS.readFile('/shipped/' + name));
+      FS.rename(temporary, folder + '/' + name);
     },
   },
 
@@ -363,5 +598,34 @@ mergeInto(LibraryManager.library, {
     document.title = program;
     document.body.dataset.program = program;
     document.body.classList.toggle('ended', ended !== 0);
+    if (ended) VextronPage.offerFreshFile();
+  },
+
+  // 0: the front end's questions, 1: the keyboard, 2 and 3: the joystick modes.
+  vextron_page_controls__deps: ['$VextronPage'],
+  vextron_page_controls: function(controls) {
+    var touch = VextronPage.touch;
+    touch.controls = controls;
+    touch.down = touch.fire = false;
+    touch.x = touch.startX = 160;
+    document.body.dataset.controls = ['questions', 'keys', 'momentum', 'direct'][controls] || '';
+  },
+
+  // Joystick A from the finger: [down, x, start x, fire]; the controls, or
+  // 0 when the touch screen is no joystick now.
+  vextron_page_touch_stick__deps: ['$VextronPage'],
+  vextron_page_touch_stick: function(out) {
+    var touch = VextronPage.touch;
+    if (touch.controls < 2 || !document.body.classList.contains('touch')) return 0;
+    HEAPF64[out >> 3] = touch.down ? 1 : 0;
+    HEAPF64[(out >> 3) + 1] = touch.x;
+    HEAPF64[(out >> 3) + 2] = touch.startX;
+    HEAPF64[(out >> 3) + 3] = touch.fire ? 1 : 0;
+    return touch.controls;
+  },
+
+  // The second page of the address: said in the page's own words too.
+  vextron_page_already_running: function(shown) {
+    document.body.classList.toggle('elsewhere', shown !== 0);
   },
 });

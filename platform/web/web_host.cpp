@@ -7,18 +7,24 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 
 #include "frontend/front_end.h"
 #include "game/game.h"
+#include "platform/web/screen_question.h"
+#include "platform/web/touch_stick.h"
 #include "platform/web/web_platform.h"
 #include "services/files.h"
 #include "services/folder_lock.h"
 #include "services/program_host.h"
 
 extern "C" void vextron_page_program(const char* name, int ended);
+extern "C" void vextron_page_controls(int controlMode);
+extern "C" void vextron_page_already_running(int shown);
 
 namespace vextron {
 namespace {
@@ -32,9 +38,8 @@ constexpr const char* kShippedFolder = "/shipped";
 
 // Mounts the player's folder and fills it from IndexedDB. Every completed
 // output file (a rename in that folder) is written back at once.
-EM_ASYNC_JS(void, MountPlayerFolder, (const char* folder), {
-  await Module.vextronFiles.mount(UTF8ToString(folder));
-});
+EM_ASYNC_JS(void, MountPlayerFolder, (const char* folder),
+            { await Module.vextronFiles.mount(UTF8ToString(folder)); });
 
 // One session per player folder, as on Linux: a second tab of the same
 // address would share the files and overwrite the scores. True when this
@@ -79,6 +84,18 @@ void MakeProgramStandIns() {
   }
 }
 
+// The game's control mode, from the settings the front end handed over; the
+// touch screen is the keyboard or the joystick accordingly.
+int HandedOverControlMode() {
+  std::ifstream in("VEXTRONA.DAT", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  return ControlModeInSettings(text);
+}
+
+// The program running now, for the page's question of what the screen asks.
+Runtime* running = nullptr;
+std::string answers;
+
 using ProgramBody = std::function<void(Runtime&)>;
 
 ProgramBody BodyOf(const std::string& name) {
@@ -105,6 +122,7 @@ int main() {
   while (LockPlayerFolder() == 0) {
     // Says so and changes nothing; a key tries again, once the other tab is gone.
     WebPlatform platform;
+    vextron_page_already_running(1);
     vextron_page_program("VTR1", 0);
     {
       Runtime runtime(platform);
@@ -113,6 +131,7 @@ int main() {
     vextron_page_program("VTR1", 1);
     AwaitRestart();
   }
+  vextron_page_already_running(0);
   MountPlayerFolder(kPlayerFolder);
   ProvidePlayerFiles();
   MakeProgramStandIns();
@@ -127,10 +146,13 @@ int main() {
   for (;;) {
     vextron_page_program(program.c_str(), 0);
     platform.ForgetInput();
+    vextron_page_controls(program == "VTR" ? HandedOverControlMode() : 0);
     ProgramOutcome outcome;
     {
       Runtime runtime(platform, handOver);
+      running = &runtime;
       outcome = RunProgram(runtime, program.c_str(), BodyOf(program));
+      running = nullptr;
     }
     if (!outcome.chainPath.empty()) {
       program = ProgramName(outcome.chainPath);
@@ -142,4 +164,12 @@ int main() {
     program = "VTR1";
     handOver.reset();
   }
+}
+
+// The answers to the question on the screen now ("YN", "123456", ...), for
+// the touch screen's buttons.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vextron_question() {
+  vextron::answers =
+      vextron::running != nullptr ? vextron::AnswersOnScreen(vextron::running->screen()) : "";
+  return vextron::answers.c_str();
 }

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <utility>
 
+#include "platform/web/touch_stick.h"
 #include "platform/web/web_keys.h"
 
 // The page's side, in library_vextron.js.
@@ -19,6 +20,7 @@ void vextron_page_audio_start();
 void vextron_page_audio_stop();
 int vextron_page_gamepad(int index, double* axesAndButtons);
 int vextron_page_pad_buttons();
+int vextron_page_touch_stick(double* downXStartFire);
 }
 
 namespace vextron {
@@ -224,7 +226,17 @@ void WebPlatform::StopAudio() {
 JoystickSample WebPlatform::SampleJoystick(int index) {
   double values[4] = {};
   JoystickSample sample;
-  if (vextron_page_gamepad(index, values) == 0) return sample;
+  if (vextron_page_gamepad(index, values) == 0) {
+    // No pad: a touch screen's finger is joystick A in the joystick modes.
+    if (index != 0) return sample;
+    const int mode = vextron_page_touch_stick(values);
+    TouchFinger finger;
+    finger.down = values[0] != 0.0;
+    finger.x = values[1];
+    finger.startX = values[2];
+    finger.fire = values[3] != 0.0;
+    return TouchStickSample(mode, finger);
+  }
   sample.present = true;
   sample.x = std::isfinite(values[0]) ? values[0] : 0.0;
   sample.y = std::isfinite(values[1]) ? values[1] : 0.0;
