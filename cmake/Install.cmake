@@ -10,11 +10,10 @@ set(VEXTRON_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/vextron)
 set(VEXTRON_PACKAGE_CONTACT "VEXTRON developers <vextron@example.org>" CACHE STRING
     "The maintainer named in the Debian package")
 
-configure_file(${CMAKE_SOURCE_DIR}/packaging/vextron.sh.in ${CMAKE_BINARY_DIR}/vextron
-               @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
-               GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+target_compile_definitions(vextron PRIVATE VEXTRON_LIBEXEC_DIR="${VEXTRON_LIBEXEC_DIR}"
+                           VEXTRON_DATA_DIR="${VEXTRON_DATA_DIR}")
 
-install(PROGRAMS ${CMAKE_BINARY_DIR}/vextron DESTINATION ${VEXTRON_BIN_DIR})
+install(TARGETS vextron RUNTIME DESTINATION ${VEXTRON_BIN_DIR})
 install(TARGETS VTR VTR1 RUNTIME DESTINATION ${VEXTRON_LIBEXEC_DIR})
 install(FILES ${CMAKE_BINARY_DIR}/VEXTRON.DAT DESTINATION ${VEXTRON_DATA_DIR} OPTIONAL)
 # The first score files of the package are made fresh, so an installation

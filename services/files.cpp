@@ -148,15 +148,19 @@ std::string TemporaryName(const std::string& target, unsigned serial) {
   return "." + target + kTemporaryMark + std::to_string(::getpid()) + "-" + std::to_string(serial);
 }
 
+// ".NAME.tmp-PID-N" for one of the names our writers write, in any case.
 bool IsTemporaryName(std::string_view name) {
   const size_t mark = name.rfind(kTemporaryMark);
   if (name.size() < 2 || name[0] != '.' || mark == std::string_view::npos || mark < 2) return false;
+  const std::string target = Upper(name.substr(1, mark - 1));
+  bool ours = false;
+  for (std::string_view written : kWrittenFileNames) ours = ours || target == written;
   const std::string_view numbers = name.substr(mark + std::strlen(kTemporaryMark));
   const size_t dash = numbers.find('-');
   auto digits = [](std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
   };
-  return dash != std::string_view::npos && digits(numbers.substr(0, dash)) &&
+  return ours && dash != std::string_view::npos && digits(numbers.substr(0, dash)) &&
          digits(numbers.substr(dash + 1));
 }
 

@@ -87,9 +87,15 @@ class FileTable {
   std::array<std::unique_ptr<OpenFile>, kMaxFileNumber + 1> files_;  // element 0 unused
 };
 
-// Removes the temporary files of writers that were stopped mid-write (named
-// ".NAME.tmp-PID-N"). Only for a program that holds the folder's lock: no
-// other writer can be at work then.
+// Every file the programs and the launcher write into a player's folder, in
+// capitals (the last one is the launcher's mark, kPlayerFolderMark).
+constexpr std::array<std::string_view, 6> kWrittenFileNames = {
+    "SCORES1.VEX", "SCORES2.VEX", "SCORES3.VEX", "VEXTRONA.DAT", "VEXTRON.DAT", ".VEXTRON-FOLDER"};
+
+// Removes the temporary files of writers that were stopped mid-write
+// (".NAME.tmp-PID-N" for the NAMEs above, in any case). Only for a program
+// that holds the lock of a player's folder: no other writer can be at work
+// then, and no one else's file can be named so.
 void RemoveAbandonedFiles();
 
 // An integer in print form without the trailing blank: " 7", "-12".

@@ -1,13 +1,11 @@
 #include "services/host_options.h"
 
-#include <unistd.h>
-
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "services/os/os.h"
+#include "services/player_file.h"
 
 namespace vextron {
 namespace {
@@ -100,7 +98,7 @@ bool* SwitchFor(HostOptions& options, std::string_view key) {
 }
 
 std::string BadValue(std::string_view value, std::string_view key, const char* expected) {
-  return "bad value '" + std::string(value) + "' for " + std::string(key) + " (" + expected + ")";
+  return "bad value " + Quoted(value) + " for " + std::string(key) + " (" + expected + ")";
 }
 
 std::string Lower(std::string_view text) {
@@ -113,14 +111,6 @@ std::string Lower(std::string_view text) {
 
 bool LooksLikeWindowValue(const std::string& argument) {
   return !argument.empty() && argument[0] >= '0' && argument[0] <= '9';
-}
-
-std::string ReadWholeFile(const std::string& path, bool& found) {
-  std::ifstream in(path, std::ios::binary);
-  found = static_cast<bool>(in);
-  std::ostringstream text;
-  if (found) text << in.rdbuf();
-  return text.str();
 }
 
 std::string XdgPath(const char* xdgHome, const char* home, const char* fallback, const char* leaf) {
@@ -150,7 +140,7 @@ std::string ApplyOption(HostOptions& options, std::string_view key, std::string_
     return ParseRenderer(value, options.renderer) ? ""
                                                   : BadValue(value, key, "gpu, software or auto");
   }
-  return "unknown key '" + std::string(key) + "'";
+  return "unknown key " + Quoted(key);
 }
 
 std::vector<std::string> ApplyConfigText(HostOptions& options, std::string_view text,
@@ -167,7 +157,7 @@ std::vector<std::string> ApplyConfigText(HostOptions& options, std::string_view 
     const size_t equals = line.find('=');
     std::string problem;
     if (equals == std::string_view::npos) {
-      problem = "expected 'key = value', found '" + std::string(line) + "'";
+      problem = "expected 'key = value', found " + Quoted(line);
     } else {
       problem = ApplyOption(options, Lower(Trim(line.substr(0, equals))), line.substr(equals + 1));
     }
@@ -188,7 +178,7 @@ CommandLine ApplyCommandLine(HostOptions& options, const std::vector<std::string
       continue;
     }
     if (argument.rfind("--", 0) != 0) {
-      result.error = "unknown option '" + argument + "'";
+      result.error = "unknown option " + Quoted(argument);
       return result;
     }
     const size_t equals = argument.find('=');
@@ -207,17 +197,17 @@ CommandLine ApplyCommandLine(HostOptions& options, const std::vector<std::string
       }
     } else if (key == "volume" || key == "renderer") {
       if (i + 1 >= arguments.size()) {
-        result.error = "option '" + argument + "' needs a value";
+        result.error = "option " + Quoted(argument) + " needs a value";
         return result;
       }
       problem = ApplyOption(changed, key, arguments[++i]);
     } else {
-      problem = "unknown key '" + key + "'";
+      problem = "unknown key " + Quoted(key);
     }
     if (key == "window" && problem.empty()) changed.fullscreen = false;
     if (!problem.empty()) {
       result.error =
-          problem.rfind("unknown key", 0) == 0 ? "unknown option '" + argument + "'" : problem;
+          problem.rfind("unknown key", 0) == 0 ? "unknown option " + Quoted(argument) : problem;
       return result;
     }
   }
@@ -309,16 +299,21 @@ std::string StateFilePath(const char* xdgStateHome, const char* home) {
 LoadedOptions LoadHostOptions(const std::vector<std::string>& arguments) {
   LoadedOptions loaded;
   const char* home = std::getenv("HOME");
-  bool found = false;
   const std::string statePath = StateFilePath(std::getenv("XDG_STATE_HOME"), home);
   if (!statePath.empty()) {
-    const std::string text = ReadWholeFile(statePath, found);
-    if (found) ApplyRemembered(loaded.options, text);
+    const PlayerFile state = ReadPlayerFile(statePath);
+    if (state.read) ApplyRemembered(loaded.options, state.text);
+    if (!state.problem.empty()) loaded.messages.push_back(state.problem);
   }
   const std::string configPath = ConfigFilePath(std::getenv("XDG_CONFIG_HOME"), home);
   if (!configPath.empty()) {
-    const std::string text = ReadWholeFile(configPath, found);
-    if (found) loaded.messages = ApplyConfigText(loaded.options, text, configPath);
+    const PlayerFile config = ReadPlayerFile(configPath);
+    if (config.read) {
+      for (std::string& message : ApplyConfigText(loaded.options, config.text, configPath)) {
+        loaded.messages.push_back(std::move(message));
+      }
+    }
+    if (!config.problem.empty()) loaded.messages.push_back(config.problem);
   }
   if (const char* renderer = std::getenv("VEXTRON_RENDERER"); renderer && renderer[0] != '\0') {
     const std::string problem = ApplyOption(loaded.options, "renderer", renderer);
@@ -328,25 +323,16 @@ LoadedOptions LoadHostOptions(const std::vector<std::string>& arguments) {
   return loaded;
 }
 
-bool SaveRemembered(const HostOptions& options) {
+std::string SaveRemembered(const HostOptions& options) {
   const std::string path = StateFilePath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
-  if (path.empty()) return false;
+  if (path.empty()) return "no home folder: HOME is not set";
+  const std::filesystem::path file(path);
   std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-  const std::string temporary = path + ".new" + std::to_string(getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << RememberedText(options);
-    out.close();
-    if (!out) {
-      std::filesystem::remove(temporary, error);
-      return false;
-    }
-  }
-  std::filesystem::rename(temporary, path, error);
-  if (!error) return true;
-  std::filesystem::remove(temporary, error);
-  return false;
+  std::filesystem::create_directories(file.parent_path(), error);
+  const int written = os::WriteFileWhole(file.parent_path().string(), file.filename().string(),
+                                         RememberedText(options));
+  if (written == 0) return {};
+  return path + ": " + os::ErrorText(written);
 }
 
 }  // namespace vextron

@@ -73,15 +73,16 @@ std::string StateFilePath(const char* xdgStateHome, const char* home);
 struct LoadedOptions {
   HostOptions options;
   CommandLine commandLine;
-  std::vector<std::string> messages;  // about the configuration file, for standard error
+  // About the configuration and state files, for standard error.
+  std::vector<std::string> messages;
 };
 
 // Defaults, then the remembered state, then the configuration file, then
 // VEXTRON_RENDERER, then the command line: each later source wins.
 LoadedOptions LoadHostOptions(const std::vector<std::string>& arguments);
 
-// Writes the remembered state (temporary file, then rename). Returns false
-// when it could not.
-bool SaveRemembered(const HostOptions& options);
+// Writes the remembered state (temporary file, then rename). Returns "" or
+// what went wrong, naming the file: "PATH: no space left on device".
+std::string SaveRemembered(const HostOptions& options);
 
 }  // namespace vextron

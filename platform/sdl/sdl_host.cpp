@@ -8,8 +8,6 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -20,6 +18,7 @@
 #include "platform/sdl/termination.h"
 #include "services/folder_lock.h"
 #include "services/host_options.h"
+#include "services/player_file.h"
 #include "services/program_host.h"
 
 namespace vextron {
@@ -82,12 +81,12 @@ void RememberVolume(int volume, bool muted) {
   HostOptions remembered;
   const std::string path = StateFilePath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
   if (path.empty()) return;
-  std::ifstream in(path, std::ios::binary);
-  ApplyRemembered(remembered, std::string(std::istreambuf_iterator<char>(in), {}));
+  const PlayerFile state = ReadPlayerFile(path);
+  if (state.read) ApplyRemembered(remembered, state.text);
   remembered.volume = volume;
   remembered.muted = muted;
-  if (!SaveRemembered(remembered)) {
-    std::fprintf(stderr, "VEXTRON: could not keep the volume in %s\n", path.c_str());
+  if (const std::string problem = SaveRemembered(remembered); !problem.empty()) {
+    std::fprintf(stderr, "VEXTRON: could not keep the volume (%s)\n", problem.c_str());
   }
 }
 
@@ -126,9 +125,12 @@ int RunOnSdl(int argc, char** argv, const char* title,
       return 1;
     }
     // With the lock no other writer is at work here: what it left is stale.
-    if (lock.state() == FolderLock::State::Held) RemoveAbandonedFiles();
+    // Only in a player's folder: elsewhere the names may be someone's own.
+    if (lock.state() == FolderLock::State::Held && lock.playerFolder()) RemoveAbandonedFiles();
     outcome = RunInWindow(title, program, host, incoming);
-    if (!SaveRemembered(host)) std::fprintf(stderr, "%s: could not remember the window\n", title);
+    if (const std::string problem = SaveRemembered(host); !problem.empty()) {
+      std::fprintf(stderr, "%s: could not remember the window (%s)\n", title, problem.c_str());
+    }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s: %s\n", title, error.what());
     return 1;

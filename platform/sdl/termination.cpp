@@ -21,6 +21,8 @@ sigset_t TerminationSignals() {
   sigemptyset(&signals);
   sigaddset(&signals, SIGTERM);
   sigaddset(&signals, SIGINT);
+  // A closed terminal or a logged-out session: an ending like the others.
+  sigaddset(&signals, SIGHUP);
   return signals;
 }
 

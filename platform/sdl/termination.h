@@ -1,4 +1,4 @@
-// SIGTERM and SIGINT end a program as closing its window does, at every
+// SIGTERM, SIGINT and SIGHUP end a program as closing its window does, at every
 // moment, the hand-over included. They stay blocked in every thread: a
 // watcher sees one arrive without taking it and closes the window's input,
 // and one that arrives during the hand-over stays pending across the exec,

@@ -233,7 +233,7 @@ TEST(LoadHostOptions, CommandLineThenConfigThenRememberedThenDefaults) {
   left.windowHeight = 500;
   left.volume = 10;
   left.muted = true;
-  ASSERT_TRUE(SaveRemembered(left));
+  ASSERT_EQ(SaveRemembered(left), "");
   std::vector<std::string> written;
   for (const fs::directory_entry& entry : fs::directory_iterator(root / "state/vextron")) {
     written.push_back(entry.path().filename().string());

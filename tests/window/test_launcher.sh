@@ -13,7 +13,19 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 help=$(env -u DISPLAY "$launcher" --help)
 grep -q "Usage: vextron" <<<"$help" || fail "--help"
 [ "$(env -u DISPLAY "$launcher" --version)" = "vextron 1.0.0" ] || fail "--version"
-if env -u DISPLAY "$launcher" --bogus 2>/dev/null; then fail "an unknown option is refused"; fi
+[ "$(env -u DISPLAY "$launcher" help)" = "$help" ] || fail "the help command"
+[ "$(env -u DISPLAY "$launcher" play --help)" = "$help" ] || fail "play --help"
+[ "$(env -u DISPLAY "$launcher" version)" = "vextron 1.0.0" ] || fail "the version command"
+# Refused before anything is touched, with status 2.
+for bad in --bogus "play --volume=loud" frob; do
+  set +e
+  said=$(env -u DISPLAY HOME="$home/untouched" XDG_DATA_HOME= "$launcher" $bad 2>&1)
+  status=$?
+  set -e
+  [ "$status" = 2 ] || fail "'$bad' ends with status $status, not 2"
+  grep -q "^vextron: .* (try --help)$" <<<"$said" || fail "'$bad' says: $said"
+done
+[ ! -e "$home/untouched" ] || fail "a refused command made the player folder"
 # Every option the programs take is in the launcher's --help, the manual page
 # and the README.
 source_dir="$(dirname "$0")/../.."
@@ -49,5 +61,5 @@ XDG_DATA_HOME="$home/share" XDG_CONFIG_HOME="$home/config" XDG_STATE_HOME="$home
 cmp -s "$data/VEXTRON.DAT" "$build_dir/VEXTRON.DAT" || fail "the sprite file is copied"
 cmp -s "$data/SCORES1.VEX" "$build_dir/SCORES1.VEX" || fail "a missing score file is created"
 [ "$(cat "$data/SCORES2.VEX")" = $'my scores\r' ] || fail "an existing score file is kept"
-[ ! -e "$data/SCORES2.VEX.new" ] || fail "no temporary file is left"
+[ "$(cd "$data" && ls -A | grep -c tmp)" = 0 ] || fail "a temporary file is left: $(ls -A "$data")"
 echo "launcher: ok"

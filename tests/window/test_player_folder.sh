@@ -73,7 +73,7 @@ for try in 1 2 3 4 5; do
   await_end "$winner" || fail "try $try: the first copy did not end"
   pids=()
   data="$share/vextron"
-  [ "$(cd "$data" && ls -A | tr '\n' ' ')" = ".vextron.lock SCORES1.VEX SCORES2.VEX SCORES3.VEX VEXTRON.DAT " ] ||
+  [ "$(cd "$data" && ls -A | tr '\n' ' ')" = ".vextron-folder SCORES1.VEX SCORES2.VEX SCORES3.VEX VEXTRON.DAT " ] ||
     fail "try $try: the folder holds $(ls -A "$data")"
   cmp -s "$data/VEXTRON.DAT" "$build_dir/VEXTRON.DAT" || fail "try $try: the sprite file"
   for n in 1 2 3; do
@@ -84,8 +84,8 @@ done
 # A second copy changes nothing, even an old sprite file of the running one.
 data="$home/share1/vextron"
 printf 'older pictures\r\n' >"$data/VEXTRON.DAT"
-exec 9>>"$data/.vextron.lock"
-flock -n 9 || fail "the lock file is free once both copies ended"
+exec 9<"$data"
+flock -n 9 || fail "the folder's lock is free once both copies ended"
 XDG_DATA_HOME="$home/share1" "$launcher" >/dev/null 2>"$home/err" &
 pids=($!)
 await_line "$home/err" "$busy" || fail "a copy beside a running session did not say so"
@@ -106,7 +106,7 @@ exec 9>&-
 for name in .SCORES1.VEX.tmp-999999-0 .VEXTRONA.DAT.tmp-12-3 .VEXTRON.DAT.tmp-77-0; do
   printf 'half' >"$data/$name"
 done
-printf 'mine' >"$data/.notes.tmp-x"
+for name in .notes.tmp-x .notes.txt.tmp-123-4; do printf 'mine' >"$data/$name"; done
 XDG_DATA_HOME="$home/share1" "$launcher" >/dev/null 2>&1 &
 pids=($!)
 for ((tries = 0; tries < 100; tries++)); do
@@ -117,5 +117,5 @@ kill -TERM "${pids[0]}"
 await_end "${pids[0]}" || fail "the launcher did not end"
 pids=()
 leftover=$(cd "$data" && ls -A | grep 'tmp' | tr '\n' ' ')
-[ "$leftover" = ".notes.tmp-x " ] || fail "left after the start: $leftover"
+[ "$leftover" = ".notes.tmp-x .notes.txt.tmp-123-4 " ] || fail "left after the start: $leftover"
 echo "player folder: ok"

@@ -1,0 +1,65 @@
+// What each operating system does its own way for the host: reading a
+// player's file without trusting what it is, replacing a file whole, where
+// the player's folder is, locking a folder for a session, and becoming
+// another program. One file implements it per system (os_posix.cpp).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vextron::os {
+
+struct SmallFile {
+  enum class Status { Read, Missing, Refused };
+  Status status = Status::Missing;
+  std::string bytes;   // Read: the whole file
+  std::string reason;  // Refused: why, as "it is a named pipe, not a file"
+};
+
+// Reads `path` whole only if it is a regular file of at most `limit` bytes.
+// Never waits: a named pipe, a device or a folder is refused unopened.
+SmallFile ReadSmallFile(const std::string& path, size_t limit);
+
+// Puts `bytes` in place as `name` in `folder` ("" for the current one)
+// through a temporary file beside it (".NAME.tmp-PID-N"), so a reader finds
+// the old file or the new one, never a part. Returns 0 or the error number.
+int WriteFileWhole(const std::string& folder, const std::string& name, const std::string& bytes);
+
+// The error's text as a phrase: "permission denied".
+std::string ErrorText(int error);
+
+// Where a desktop program keeps its users' data (${XDG_DATA_HOME:-~/.local/share});
+// "" without a home.
+std::string DataHome();
+// The folder of the running executable.
+std::string ProgramFolder();
+// 0 when this user may create files in `folder`, else the error number.
+int FolderWritable(const std::string& folder);
+// "" when `path` belongs to this user, else whom: "user nobody".
+std::string OtherOwner(const std::string& path);
+
+// A lock on a folder that the process holds and the program replacing it
+// inherits; kNoLock when none.
+using LockHandle = std::intptr_t;
+constexpr LockHandle kNoLock = -1;
+enum class LockResult { Held, Busy, Failed };
+
+// Locks the current directory itself, never waiting. Sets `handle` when
+// Held, `error` when Failed (a file system that takes no such lock).
+LockResult LockCurrentFolder(LockHandle& handle, int& error);
+// Takes over the lock that `text` (HandleText's) names, if this process
+// holds it open on the current directory: Held, or Busy when another
+// holds that folder; Failed when `text` names no such lock.
+LockResult AdoptFolderLock(const char* text, LockHandle& handle);
+std::string HandleText(LockHandle handle);
+// Keeps the lock through ReplaceProcess (or not).
+void KeepAcrossReplace(LockHandle handle, bool keep);
+void ReleaseFolderLock(LockHandle handle);
+
+// Replaces the process with `path`, given `arguments` (argv[1] on).
+// Returns the error number only when that could not be done.
+int ReplaceProcess(const std::string& path, const std::vector<std::string>& arguments);
+
+}  // namespace vextron::os
