@@ -260,13 +260,13 @@ Replay DecodeReplay(const uint8_t* data, size_t size, std::string_view fileName)
     try {
       const uint64_t length = sections.Varint();
       if (length > sections.Left())
-        Refuse(fileName, std::string("damaged: ") + name + " runs past the end");
+        Refuse(fileName, std::string("damaged in ") + name + ": its length runs past the body");
       ByteReader in(sections.Take(static_cast<size_t>(length)), static_cast<size_t>(length), name);
       ReadSection(section, in, replay);
       if (!in.AtEnd()) in.Damaged(std::to_string(in.Left()) + " bytes left over");
     } catch (const ReadFault& fault) {
       if (fault.kind == ReadFault::Kind::Truncated) {
-        Refuse(fileName, std::string("damaged: ") + name + " ends inside a record");
+        Refuse(fileName, std::string("damaged in ") + name + ": a record cut short");
       }
       Refuse(fileName, "damaged in " + fault.what);
     }

@@ -59,10 +59,11 @@ std::string FileNamePart(std::string_view playerName) {
       gap = true;
       continue;
     }
-    if (gap && !part.empty()) part += '-';
+    const bool dash = gap && !part.empty();
+    if (part.size() + (dash ? 2 : 1) > kNamePartLength) break;
+    if (dash) part += '-';
     gap = false;
     part += c;
-    if (part.size() >= kNamePartLength) break;
   }
   while (!part.empty() && part.back() == '-') part.pop_back();
   return part.empty() ? "nameless" : part;

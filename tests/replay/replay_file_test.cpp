@@ -174,9 +174,9 @@ TEST(ReplayFile, RefusesWhatItCannotVouchFor) {
        },
        false, "damaged in the header: a body of 5242880 bytes"},
       {"a claim running past the body", [](Bytes& b) { b[kClaim] = 0x7f; }, true,
-       "damaged: the claim runs past the end"},
+       "damaged in the claim: its length runs past the body"},
       {"a name longer than its claim", [](Bytes& b) { b[kClaim + 6] = 60; }, true,
-       "damaged: the claim ends inside a record"},
+       "damaged in the claim: a record cut short"},
       {"a claim with bytes left over",
        [](Bytes& b) {
          b.insert(b.begin() + kStart, 0);
