@@ -353,6 +353,10 @@ mergeInto(LibraryManager.library, {
         var result = rename.apply(FS, arguments);
         var path = PATH.normalize(String(to).charAt(0) === '/' ? String(to) : FS.cwd() + '/' + to);
         if (path.indexOf(folder + '/') === 0) {
+          // A score file a program saved, not the first ones the page provides.
+          if (document.body.dataset.program && /SCORES[0-9]\.VEX$/.test(path)) {
+            VextronPage.askToKeep();
+          }
           files.written[path] = true;
           files.sync();
         }
@@ -416,9 +420,6 @@ mergeInto(LibraryManager.library, {
       }
       var written = Object.keys(files.written);
       files.written = {};
-      if (written.some(function(path) { return /SCORES[0-9]\.VEX$/.test(path); })) {
-        VextronPage.askToKeep();
-      }
       files.syncing = true;
       var done = function(problem, error) {
         files.syncing = false;

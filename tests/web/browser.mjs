@@ -1,6 +1,6 @@
 // Shared by the browser tests: the site served from 127.0.0.1, Debian's
 // Chromium headless through puppeteer-core, and reading what the page shows.
-import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -16,11 +16,17 @@ export function fail(message) {
   throw new Error(message);
 }
 
-// The site, a browser with a profile of its own, and a way to end both.
-export async function startBrowser(siteDir, {extraArgs = []} = {}) {
+// The site, a browser with a profile of its own (`preferences`: the
+// profile's settings, as the browser's settings page would write them), and
+// a way to end both.
+export async function startBrowser(siteDir, {extraArgs = [], preferences = null} = {}) {
   const server = await serveSite(siteDir, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = mkdtempSync(join(tmpdir(), 'vextron-chromium-'));
+  if (preferences) {
+    mkdirSync(join(profile, 'Default'));
+    writeFileSync(join(profile, 'Default', 'Preferences'), JSON.stringify(preferences));
+  }
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
                 '--autoplay-policy=document-user-activation-required',
@@ -35,10 +41,15 @@ export async function startBrowser(siteDir, {extraArgs = []} = {}) {
   });
   const close = async () => {
     await browser.close().catch(() => {});
-    server.close();
+    stopServer();
     rmSync(profile, {recursive: true, force: true});
   };
-  return {browser, url, close};
+  // The server gone, as when the player is offline.
+  const stopServer = () => {
+    server.close();
+    server.closeAllConnections();
+  };
+  return {browser, url, close, stopServer};
 }
 
 // A page of the site whose console goes to ours; what the site could not
@@ -276,4 +287,14 @@ export async function expectShot(page, act, what) {
     after = energy(await picture(page));
   }
   if (after !== before - 2) fail(`${what} did not fire a shot (energy ${before} to ${after})`);
+}
+
+// What the page says about the player's files: its message (empty when none
+// is shown) and the line on whether the scores are kept.
+export async function filesWord(page) {
+  return page.evaluate(() => {
+    const box = document.getElementById('files');
+    return {message: box && !box.hidden ? box.textContent : '',
+            kept: document.getElementById('kept').textContent};
+  });
 }
