@@ -145,6 +145,18 @@ as_user=65534 run
 expect_status 1
 expect_err "vextron: cannot use the player folder $D: it belongs to user root and is read-only for you"
 
+# An older launcher's lock file, another user's: the folder's own lock does not care.
+fresh "old lock of another user"
+mkdir -p "$D"
+chown -R 65534:65534 "$H"
+echo x >"$D/.vextron.lock"
+chmod 600 "$D/.vextron.lock"
+chown 0:0 "$D/.vextron.lock"
+as_user=65534 run
+expect_status 0
+expect_err ""
+[ -f "$D/SCORES1.VEX" ] || fail "the folder was not set up"
+
 fresh "disk full"
 mkdir -p "$H/full"
 if mount -t tmpfs -o size=64k tmpfs "$H/full" 2>/dev/null; then
