@@ -2,6 +2,7 @@
 # Installs the Debian packages the build, the game and the tests need.
 # As root it runs apt-get; otherwise it prints the line to run.
 # --peers adds the programs `scripts/figures --peers` measures beside ours.
+# --windows adds the cross compiler, Wine and zip that `scripts/windows` uses.
 set -euo pipefail
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
           libbenchmark-dev xvfb xdotool x11-utils imagemagick valgrind
@@ -11,6 +12,9 @@ packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock
 command -v npm >/dev/null || packages+=(npm)
 if [ "${1:-}" = "--peers" ]; then
   packages+=(chocolate-doom freedoom dosbox linux-perf)
+fi
+if [ "${1:-}" = "--windows" ]; then
+  packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 zip)
 fi
 missing=()
 for p in "${packages[@]}"; do

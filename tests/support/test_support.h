@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -26,9 +27,7 @@ class TempWorkDir {
   explicit TempWorkDir(bool withData = true) {
     namespace fs = std::filesystem;
     previous_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "vextron-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    path_ = MakeFreshDirectory(fs::temp_directory_path());
     if (withData) {
       for (const char* name : {"VEXTRON.DAT", "SCORES1.VEX", "SCORES2.VEX", "SCORES3.VEX"}) {
         const fs::path built = fs::path(VEXTRON_BINARY_DIR) / name;
@@ -64,6 +63,17 @@ class TempWorkDir {
   bool Exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
 
  private:
+  // A new directory no one else holds (mkdtemp's job, which Windows lacks):
+  // creating a directory fails when its name is taken.
+  static std::filesystem::path MakeFreshDirectory(const std::filesystem::path& parent) {
+    std::random_device seed;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::filesystem::path path = parent / ("vextron-test-" + std::to_string(seed()));
+      if (std::filesystem::create_directory(path)) return path;
+    }
+    throw std::runtime_error("no fresh temporary directory");
+  }
+
   std::filesystem::path previous_;
   std::filesystem::path path_;
 };
@@ -71,6 +81,8 @@ class TempWorkDir {
 // A headless platform and a runtime on it. Script input on `platform` (times
 // are emulated microseconds from the program's start), then Run a program.
 struct HeadlessSession {
+  explicit HeadlessSession(HeadlessPacing pacing = HeadlessPacing::Visible) : platform(pacing) {}
+
   HeadlessPlatform platform;
   std::unique_ptr<Runtime> runtime = std::make_unique<Runtime>(platform);
 
@@ -86,8 +98,7 @@ inline std::string SettingsFileBytes(int horizontalShift, int monitorColor, int 
                                      int soundOn, int recordScores, int startLevel,
                                      int scoreSlot, const std::string& playerName) {
   auto line = [](int n) {
-    return (n < 0 ? std::string("-") : std::string(" ")) + std::to_string(n < 0 ? -n : n) +
-           " \r\n";
+    return (n < 0 ? std::string("-") : std::string(" ")) + std::to_string(n < 0 ? -n : n) + " \r\n";
   };
   std::string name = playerName;
   if (!name.empty() && name.size() < 20) name.append(20 - name.size(), ' ');

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 // set before any test runs.
 const fs::path kTracePath = [] {
   fs::path path = fs::temp_directory_path() / ("vextron-trace-" + std::to_string(getpid()));
-  setenv("VEXTRON_TRACE", path.c_str(), 1);
+  setenv("VEXTRON_TRACE", path.string().c_str(), 1);
   return path;
 }();
 
@@ -105,7 +105,7 @@ TEST(Trace, RecordsEachPresentedPictureAndEachDeliveredKey) {
 TEST(Trace, EscapesBlanksAndBytesOutsideAscii) {
   const fs::path path = kTracePath.string() + "-text";
   {
-    TraceLog log(path);
+    TraceLog log(path.string());
     InputEvent text;
     text.type = InputEvent::Type::Text;
     text.text = "a b\\\xC3\xA9";
@@ -121,8 +121,8 @@ TEST(Trace, EscapesBlanksAndBytesOutsideAscii) {
 TEST(Trace, EachOpeningStartsWithTheProcessStart) {
   const fs::path path = kTracePath.string() + "-own";
   {
-    TraceLog first(path);
-    TraceLog second(path);  // a chained program appends to the same file
+    TraceLog first(path.string());
+    TraceLog second(path.string());  // a chained program appends to the same file
     ASSERT_TRUE(first.on());
     first.Picture(5, Frame{});
   }
@@ -142,7 +142,7 @@ TEST(Trace, APictureOfChangedRowsGetsTheChecksumOfTheWhole) {
   const fs::path path = kTracePath.string() + "-rows";
   std::vector<uint64_t> wanted;
   {
-    TraceLog log(path);
+    TraceLog log(path.string());
     Frame frame;
     frame.pixels.assign(320 * 200, 0x0000AA);
     auto trace = [&] {

@@ -1,0 +1,75 @@
+# The Windows cross build (cmake/mingw-w64-x86_64.cmake, scripts/windows):
+# the libraries, the headless platform and the unit tests that need no
+# window, run under Wine. The services' file, lock and process code is POSIX
+# until its Windows side exists (docs/design-notes.md, "Windows"); until then:
+#  - the POSIX side of services/os is left out; a Windows side of what the
+#    tests need stands in (cmake/windows/os_bridge_windows.cpp);
+#  - files.cpp, folder_lock.cpp and runtime.cpp compile with a bridge of
+#    POSIX names (cmake/windows/posix_bridge.h), never shipped as the seam.
+get_target_property(windows_services vextron_services SOURCES)
+list(REMOVE_ITEM windows_services services/os/os_posix.cpp)
+list(APPEND windows_services ${CMAKE_SOURCE_DIR}/cmake/windows/posix_bridge.cpp
+     ${CMAKE_SOURCE_DIR}/cmake/windows/os_bridge_windows.cpp)
+set_property(TARGET vextron_services PROPERTY SOURCES ${windows_services})
+set_source_files_properties(services/files.cpp services/folder_lock.cpp services/runtime.cpp
+  PROPERTIES COMPILE_OPTIONS "-include;${CMAKE_SOURCE_DIR}/cmake/windows/posix_bridge.h")
+
+find_package(Threads REQUIRED)
+target_link_libraries(vextron_services PUBLIC Threads::Threads)
+
+file(GLOB HEADLESS_SOURCES CONFIGURE_DEPENDS platform/headless/*.cpp)
+add_library(vextron_headless STATIC ${HEADLESS_SOURCES})
+target_link_libraries(vextron_headless PUBLIC vextron_services)
+
+# The shipped data, made by our tools under Wine: what Windows writes.
+add_executable(make_sprite_file tools/make_sprite_file.cpp)
+target_link_libraries(make_sprite_file PRIVATE vextron_datafiles)
+file(GLOB SPRITE_PICTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/sprites/*.txt)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/VEXTRON.DAT
+  COMMAND make_sprite_file ${CMAKE_SOURCE_DIR}/data/sprites ${CMAKE_BINARY_DIR}/VEXTRON.DAT
+  DEPENDS make_sprite_file ${SPRITE_PICTURES}
+  COMMENT "Building the sprite file from the text pictures")
+add_custom_target(sprite_file ALL DEPENDS ${CMAKE_BINARY_DIR}/VEXTRON.DAT)
+add_executable(make_score_files tools/make_score_files.cpp)
+target_link_libraries(make_score_files PRIVATE vextron_datafiles)
+add_custom_target(score_files ALL
+  COMMAND make_score_files ${CMAKE_BINARY_DIR}
+  DEPENDS make_score_files
+  COMMENT "Creating first score files where none exist")
+
+# The unit tests as tests/CMakeLists.txt makes them, less the files that
+# start, signal or limit processes or change users (fork, kill, setrlimit,
+# setuid) and one that passes a path's c_str() as char text (wchar_t on
+# Windows). setenv comes from the bridge.
+enable_testing()
+find_package(GTest REQUIRED)
+include(GoogleTest)
+set(windows_posix_tests files/file_table_test.cpp files/file_writing_test.cpp
+    options/player_file_test.cpp game/level_end_test.cpp files/read_only_test.cpp
+    options/host_options_test.cpp)
+function(vextron_windows_test_program folder)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+  foreach(left_out ${windows_posix_tests})
+    list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/tests/${left_out})
+  endforeach()
+  if(NOT sources)
+    return()
+  endif()
+  set(name ${folder}_tests)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARGN} vextron_headless GTest::gtest GTest::gmock
+                        GTest::gtest_main)
+  target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/cmake/windows/posix_bridge.h)
+  target_compile_definitions(${name} PRIVATE
+    VEXTRON_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VEXTRON_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  add_dependencies(${name} sprite_file score_files)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES LABELS ${folder})
+endfunction()
+foreach(folder screen graphics speaker input files trace options)
+  vextron_windows_test_program(${folder} vextron_services)
+endforeach()
+vextron_windows_test_program(datafiles vextron_datafiles)
+vextron_windows_test_program(runtime vextron_datafiles)
+vextron_windows_test_program(game vextron_game)
+vextron_windows_test_program(frontend vextron_frontend)

@@ -1,0 +1,41 @@
+// Only for the Windows cross build, until the services' file, lock and
+// process code has its Windows side (docs/design-notes.md, "Windows"): the
+// few POSIX names those files use, mapped to the C run-time's, so the
+// libraries link and the unit tests run under Wine. Force-included into the
+// files that need it by cmake/Windows.cmake; no source includes it. It is a
+// bridge, not the seam: renames that refuse to replace and locks on open
+// files show up in the tests as they are.
+#pragma once
+
+#include <errno.h>
+#include <fcntl.h>
+#include <io.h>
+#include <stdlib.h>
+
+// Every open of those files has O_CLOEXEC, and every one must be binary:
+// the C run-time's default text mode writes CR CR LF for the files' CR LF.
+#define O_CLOEXEC (_O_NOINHERIT | _O_BINARY)
+// Windows opens no folder as a file: the folder's sync is skipped.
+#define O_DIRECTORY 0
+// Windows sockets' "quota exceeded", a number no C run-time error has.
+#define EDQUOT 10069
+#define LOCK_SH 1
+#define LOCK_EX 2
+#define LOCK_NB 4
+#define LOCK_UN 8
+
+namespace vextron::windows_bridge {
+// LockFileEx on the whole file behind `fd`.
+int Flock(int fd, int operation);
+}  // namespace vextron::windows_bridge
+
+inline int flock(int fd, int operation) { return vextron::windows_bridge::Flock(fd, operation); }
+inline int fsync(int fd) { return _commit(fd); }
+// Windows keeps only a read-only bit, which a new file already has right.
+inline int fchmod(int, int) { return 0; }
+inline int setenv(const char* name, const char* value, int overwrite) {
+  if (!overwrite && getenv(name) != nullptr) return 0;
+  return _putenv_s(name, value);
+}
+inline int unsetenv(const char* name) { return _putenv_s(name, ""); }
+inline int access(const wchar_t* path, int mode) { return _waccess(path, mode & ~X_OK); }
