@@ -51,6 +51,11 @@ mergeInto(LibraryManager.library, {
       document.addEventListener('fullscreenchange', function() { VextronPage.draw(); });
       document.addEventListener('visibilitychange', function() { VextronPage.draw(); });
       VextronPage.listenForTouchStick();
+      // The page's notes come and go above the picture: its place changes then too.
+      var screen = document.getElementById('screen');
+      if (screen && typeof ResizeObserver !== 'undefined') {
+        new ResizeObserver(function() { VextronPage.draw(); }).observe(screen);
+      }
     },
 
     // --- the picture

@@ -1,5 +1,6 @@
 // Damaged score files in IndexedDB: the front end ends with the same clear
-// message as on Linux, and no stored file is lost or changed on the way.
+// message as on Linux, and no stored file is lost or changed on the way; the
+// page then names the file and offers a fresh one in its place alone.
 import {test} from 'node:test';
 
 import {answer, awaitProgram, fail, frontEndToName, magenta, openPage, picture, sleep, startBrowser,
@@ -28,6 +29,7 @@ test('a damaged score file gives the error report and costs no other file', asyn
     // The first visit stores the first files.
     await awaitProgram(page, 'VTR1', 20);
     for (let i = 0; i < 50 && !(await storedFile(page, 'SCORES3.VEX')); ++i) await sleep(100);
+    const fresh = await storedFile(page, 'SCORES1.VEX');
     for (const c of cases) {
       const damaged = c.damage(await storedFile(page, 'SCORES1.VEX'));
       await storeFile(page, 'SCORES1.VEX', damaged);
@@ -55,6 +57,23 @@ test('a damaged score file gives the error report and costs no other file', asyn
         if (after[name] !== before[name]) fail(`${c.what}: ${name} changed in IndexedDB`);
       }
       if (after['SCORES1.VEX'] !== damaged) fail(`${c.what}: SCORES1.VEX is not as it was left`);
+
+      const offer = await page.$eval('#damaged', (box) => box.hidden ? '' : box.textContent);
+      if (!offer.includes('SCORES1.VEX')) fail(`${c.what}: the page offers '${offer}'`);
+      await page.click('#damaged button');
+      await awaitProgram(page, 'VTR1', 20);
+      let replaced = null;
+      for (let i = 0; i < 50 && replaced !== fresh; ++i) {
+        await sleep(100);
+        replaced = await storedFile(page, 'SCORES1.VEX');
+      }
+      if (replaced !== fresh) fail(`${c.what}: SCORES1.VEX is not a fresh one`);
+      const kept = await storedFiles(page);
+      for (const name of names) {
+        if (name !== 'SCORES1.VEX' && kept[name] !== before[name]) {
+          fail(`${c.what}: ${name} changed with the fresh SCORES1.VEX`);
+        }
+      }
     }
   } catch (error) {
     console.log(log.join('\n'));
