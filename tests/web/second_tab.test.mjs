@@ -1,6 +1,7 @@
 // One session per player folder, as on Linux: a second tab of the same
-// address says VEXTRON is already running and changes nothing; once the
-// first tab is gone a key starts it for real.
+// address says VEXTRON is already running, on the screen and in the page's
+// own readable words with what to do, and changes nothing; once the first
+// tab is gone a key starts it for real.
 import {test} from 'node:test';
 
 import {answer, awaitProgram, awaitText, fail, openPage, picture, sleep, startBrowser,
@@ -29,6 +30,12 @@ test('a second tab of the same address does not play', async () => {
 
     const second = await openPage(browser, url, {log});
     await awaitMessage(second);
+    const note = await second.$eval('#elsewhere', (e) => ({
+      shown: getComputedStyle(e).display !== 'none', text: e.textContent,
+      size: parseFloat(getComputedStyle(e).fontSize)}));
+    if (!note.shown || !/Close the other one/.test(note.text) || note.size < 16) {
+      fail(`the second tab's own note: ${JSON.stringify(note)}`);
+    }
     await answer(second, 'Enter');
     await second.waitForFunction(() => document.body.classList.contains('ended'), {timeout: 15000});
     if ((await storedFile(second, 'SCORES1.VEX')) !== scores) fail('SCORES1.VEX changed');
@@ -44,6 +51,9 @@ test('a second tab of the same address does not play', async () => {
     await answer(second, 'Enter');
     await awaitProgram(second, 'VTR1', 20);
     await awaitText(second, 17, 'Hit C/R to Continue.? ', 20);
+    if (await second.$eval('#elsewhere', (e) => getComputedStyle(e).display !== 'none')) {
+      fail('the note stays once the second tab plays');
+    }
   } catch (error) {
     console.log(log.join('\n'));
     throw error;
