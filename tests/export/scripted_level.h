@@ -1,0 +1,45 @@
+// A run of the game for the export's tests and benchmark: the real program
+// in a temporary folder with the built data files, a starting score typed
+// after loading, then the ship moving and firing on scripted keys until the
+// window is closed.
+#pragma once
+
+#include <cstdint>
+
+#include "export/export_options.h"
+#include "game/game.h"
+#include "platform/headless/headless_platform.h"
+#include "services/program_host.h"
+#include "services/runtime.h"
+#include "tests/support/test_support.h"
+
+namespace vextron::testing {
+
+constexpr int64_t kLevelAfterLoading = 2'000'000;  // loading takes under a second
+
+inline ProgramRun ScriptedLevel(int64_t lengthMicros) {
+  ProgramRun run;
+  run.lengthMicros = lengthMicros;
+  run.run = [lengthMicros](HeadlessPlatform& platform) {
+    TempWorkDir dir;
+    dir.WriteFile("VEXTRONA.DAT", SettingsFileBytes(44, 1, 1, 1, 0, 1, 0, "PILOT"));
+    dir.WriteProgram("VTR1");
+    platform.TypeAt(kLevelAfterLoading, "0\r");
+    // Sweeps left and right, firing every 0.3 s; levels last longer than
+    // a test, so keep the ship out of the ray's heat by pauses between.
+    int step = 0;
+    for (int64_t at = kLevelAfterLoading + 400'000; at < lengthMicros; at += 100'000, ++step) {
+      const int phase = step % 40;
+      if (phase < 12) platform.KeyAt(at, Key::Left);
+      if (phase >= 20 && phase < 32) platform.KeyAt(at, Key::Right);
+      if (step % 3 == 0) platform.KeyAt(at, Key::F9);
+    }
+    platform.QuitAt(lengthMicros);
+    Runtime runtime(platform);
+    Game game(runtime);
+    RunProgram(runtime, "VTR", [&](Runtime&) { game.Run(); });
+  };
+  return run;
+}
+
+}  // namespace vextron::testing
