@@ -1,0 +1,43 @@
+// The picture takes the window: at every size of a desktop window the page's
+// own lines leave the picture most of the room, even at 240 x 160.
+import {test} from 'node:test';
+
+import {awaitText, fail, openPage, sleep, startBrowser} from './browser.mjs';
+
+const site = process.env.VEXTRON_SITE ?? 'build-web/site';
+
+// The smallest picture each window size must show (CSS pixels).
+const cases = [
+  {width: 1024, height: 768, least: {width: 800, height: 600}, keys: true},
+  {width: 640, height: 480, least: {width: 480, height: 360}, keys: true},
+  {width: 240, height: 160, least: {width: 190, height: 145}, keys: false},
+];
+
+test('the picture fills the window at every size', async () => {
+  const {browser, url, close} = await startBrowser(site);
+  const log = [];
+  try {
+    const page = await openPage(browser, url, {log});
+    await awaitText(page, 17, 'Hit C/R to Continue.? ', 20);
+    for (const c of cases) {
+      await page.setViewport({width: c.width, height: c.height});
+      await sleep(500);
+      const shown = await page.evaluate(() => {
+        const box = document.getElementById('canvas').getBoundingClientRect();
+        const keys = getComputedStyle(document.getElementById('keys')).display !== 'none';
+        return {width: box.width, height: box.height, top: box.top, bottom: box.bottom, keys};
+      });
+      const what = `at ${c.width} x ${c.height} the picture is ${shown.width} x ${shown.height}`;
+      if (shown.width < c.least.width || shown.height < c.least.height) fail(what);
+      if (shown.top < -1 || shown.bottom > c.height + 1) {
+        fail(`${what}, cut off at the edges (${shown.top}..${shown.bottom})`);
+      }
+      if (shown.keys !== c.keys) fail(`at ${c.width} x ${c.height} the key line shown: ${shown.keys}`);
+    }
+  } catch (error) {
+    console.log(log.join('\n'));
+    throw error;
+  } finally {
+    await close();
+  }
+});
