@@ -47,14 +47,23 @@ void BM_RecordKeyPress(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordKeyPress);
 
-// The replay of ten minutes at two key presses a second, assembled whole.
+// The replay of ten minutes at about two key presses a second and a stick
+// changing eight times a second, assembled (and packed) whole.
 void BM_WriteTenMinuteReplay(benchmark::State& state) {
   ReplayRecorder recorder = StartedRecorder();
   recorder.OnFileRead("SCORES1.VEX", std::string(730, '1'));
   InputEvent press;
-  for (int64_t micros = 0; micros < 600'000'000; micros += 500'000) {
-    press.key = micros % 3 == 0 ? Key::Left : Key::Right;
-    recorder.OnInput(micros, press);
+  JoystickSample stick;
+  stick.present = true;
+  uint32_t noise = 1;
+  auto next = [&noise] { return (noise = noise * 1664525u + 1013904223u) >> 8; };
+  for (int64_t micros = 0; micros < 600'000'000; micros += 20'000 + next() % 15'000) {
+    if (next() % 16 == 0) {
+      press.key = next() % 2 ? Key::Left : Key::Right;
+      recorder.OnInput(micros, press);
+    }
+    if (next() % 4 == 0) stick.x = static_cast<double>(next() % 201) / 100.0 - 1.0;
+    recorder.OnJoystick(micros, 0, stick);
   }
   for (auto _ : state) benchmark::DoNotOptimize(recorder.Snapshot().size());
   state.SetLabel(std::to_string(recorder.Snapshot().size()) + " bytes");

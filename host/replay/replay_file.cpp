@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "host/replay/byte_packer.h"
 #include "host/replay/replay_records.h"
 
 namespace vextron {
@@ -34,6 +35,14 @@ std::string_view Capped(std::string_view text, size_t most) {
 void PutSection(Bytes& body, const Bytes& content) {
   PutVarint(body, content.size());
   body.insert(body.end(), content.begin(), content.end());
+}
+
+// The files and the streams go packed: their unpacked length, then the packed bytes.
+void PutPackedSection(Bytes& body, const Bytes& content, Bytes& scratch) {
+  scratch.clear();
+  PutVarint(scratch, content.size());
+  PackBytes(content.data(), content.size(), scratch);
+  PutSection(body, scratch);
 }
 
 bool SameNameAnyCase(std::string_view a, std::string_view b) {
@@ -92,7 +101,19 @@ KeyModifiers StartLocks(const Replay& replay) {
   return locks;
 }
 
-void ReadSection(int section, ByteReader& in, Replay& replay) {
+bool Packed(int section) { return section == kFiles || section == kInputs || section == kJoystick; }
+
+void ReadSection(int section, ByteReader& packed, Replay& replay) {
+  Bytes unpacked;
+  ByteReader in = packed;
+  if (Packed(section)) {
+    const uint64_t length = packed.Varint(kMaxReplayBytes, "an unpacked length");
+    const size_t size = packed.Left();
+    if (!UnpackBytes(packed.Take(size), size, static_cast<size_t>(length), unpacked)) {
+      packed.Damaged("packed bytes that do not unpack");
+    }
+    in = ByteReader(unpacked.data(), unpacked.size(), packed.part());
+  }
   switch (section) {
     case kBuild: {
       if (in.Left() > kMaxBuildBytes)
@@ -108,6 +129,7 @@ void ReadSection(int section, ByteReader& in, Replay& replay) {
     case kInputs: ReadInputs(in, StartLocks(replay), replay.inputs); break;
     case kJoystick: ReadJoystick(in, replay.joystick); break;
   }
+  if (!in.AtEnd()) in.Damaged(std::to_string(in.Left()) + " bytes left over");
 }
 
 [[noreturn]] void Refuse(std::string_view fileName, std::string_view reason) {
@@ -169,28 +191,10 @@ void AssembleReplay(const Replay& replay, const ReplayStreams& streams, Bytes& o
   }
   PutSection(body, part);
 
-  part.clear();
-  std::vector<const ReplayFileContents*> kept;
-  for (const ReplayFileContents& file : replay.files) {
-    if (kept.size() == kMaxFiles || !PlainFileName(file.name) || file.name.size() > kMaxNameBytes ||
-        file.bytes.size() > kMaxFileBytes) {
-      continue;
-    }
-    bool twice = false;
-    for (const ReplayFileContents* other : kept)
-      twice = twice || SameNameAnyCase(other->name, file.name);
-    if (!twice) kept.push_back(&file);
-  }
-  PutVarint(part, kept.size());
-  for (const ReplayFileContents* file : kept) {
-    PutBlob(part, file->name);
-    PutBlob(part, file->bytes);
-  }
-  PutSection(body, part);
-
+  PutPackedSection(body, streams.files, part);
   PutSection(body, streams.clockReads);
-  PutSection(body, streams.inputs);
-  PutSection(body, streams.joystick);
+  PutPackedSection(body, streams.inputs, part);
+  PutPackedSection(body, streams.joystick, part);
 
   out.assign(kMagic.begin(), kMagic.end());
   PutVarint(out, kReplayFormatVersion);
@@ -200,8 +204,31 @@ void AssembleReplay(const Replay& replay, const ReplayStreams& streams, Bytes& o
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(crc >> (8 * i)));
 }
 
+Bytes FilesRecords(const std::vector<ReplayFileContents>& files) {
+  std::vector<const ReplayFileContents*> kept;
+  for (const ReplayFileContents& file : files) {
+    if (kept.size() == kMaxFiles || !PlainFileName(file.name) || file.name.size() > kMaxNameBytes ||
+        file.bytes.size() > kMaxFileBytes) {
+      continue;
+    }
+    bool twice = false;
+    for (const ReplayFileContents* other : kept) {
+      twice = twice || SameNameAnyCase(other->name, file.name);
+    }
+    if (!twice) kept.push_back(&file);
+  }
+  Bytes records;
+  PutVarint(records, kept.size());
+  for (const ReplayFileContents* file : kept) {
+    PutBlob(records, file->name);
+    PutBlob(records, file->bytes);
+  }
+  return records;
+}
+
 Bytes EncodeReplay(const Replay& replay) {
   ReplayStreams streams;
+  streams.files = FilesRecords(replay.files);
   ClockWriter clock;
   for (const ClockRead& read : replay.clockReads) clock.Append(streams.clockReads, read);
   InputWriter inputs(StartLocks(replay));
@@ -263,7 +290,6 @@ Replay DecodeReplay(const uint8_t* data, size_t size, std::string_view fileName)
         Refuse(fileName, std::string("damaged in ") + name + ": its length runs past the body");
       ByteReader in(sections.Take(static_cast<size_t>(length)), static_cast<size_t>(length), name);
       ReadSection(section, in, replay);
-      if (!in.AtEnd()) in.Damaged(std::to_string(in.Left()) + " bytes left over");
     } catch (const ReadFault& fault) {
       if (fault.kind == ReadFault::Kind::Truncated) {
         Refuse(fileName, std::string("damaged in ") + name + ": a record cut short");

@@ -33,11 +33,14 @@ inline Replay DecodeReplay(const Bytes& bytes, std::string_view fileName) {
 // Reads and decodes a file, named in the messages by its file name.
 Replay ReadReplayFile(const std::filesystem::path& path);
 
-// The parts of a replay a recorder keeps as bytes as it goes.
+// The parts of a replay a recorder keeps as bytes as it goes, unpacked.
 struct ReplayStreams {
-  Bytes clockReads, inputs, joystick;
+  Bytes files, clockReads, inputs, joystick;
 };
-// The whole file from its parts: what EncodeReplay and the recorder write.
+// The files section's records of `files` (at most 16, plain names only).
+Bytes FilesRecords(const std::vector<ReplayFileContents>& files);
+// The whole file from the build, claim and start of `header` and the
+// streams: what EncodeReplay and the recorder write.
 void AssembleReplay(const Replay& header, const ReplayStreams& streams, Bytes& out);
 
 // A file name may go into a scratch folder as it is: a plain name, no folders.

@@ -35,6 +35,7 @@ void ReplayRecorder::OnStart(const KeyModifiers& locks,
   header_.spriteFileHash = spriteFileHash;
   header_.build = std::string(build);
   header_.claim.recordedAt = recordedAt;
+  streams_.files = FilesRecords({});
   streams_.clockReads.clear();
   streams_.inputs.clear();
   streams_.joystick.clear();
@@ -74,6 +75,7 @@ void ReplayRecorder::OnFileRead(std::string_view name, std::string_view bytes) {
   }
   read_.push_back(key);
   header_.files.push_back({std::string(name), std::string(bytes)});
+  streams_.files = FilesRecords(header_.files);
   dirty_ = true;
 }
 

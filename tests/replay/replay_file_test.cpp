@@ -26,27 +26,44 @@ Bytes FromHex(std::string_view hex) {
 
 // The tiny replay as docs/replay-format.md lays it out, byte by byte:
 //   895658520d0a1a0a        magic
-//   01 4f                   format 1, a body of 79 bytes
+//   01 5f                   format 1, a body of 95 bytes
 //   05 312e302e30           the build "1.0.0"
 //   13 80c8ceb40d 03414345 01 02 e8c001 03 e0c65b 03
 //                           the claim: 1800000000, "ACE", keyboard, slot 2,
 //                           12340, level 3, 1.5 s, ended and in a score file
 //   01 01                   the start: Caps Lock on, no sprite digest
-//   12 01 0c56455854524f4e412e444154 03310d0a
-//                           one file: VEXTRONA.DAT, "1\r\n"
+//   18 12 00010c5245...     the files, 18 bytes packed into 23: one file,
+//                           VEXTRONA.DAT, "1\r\n" (kFilesRecords)
 //   05 c801 0a 14 2c        a clock read at 200 us: 05:10:22
-//   14 00 e0a712 14         Left at 0.3 s (the start's Caps Lock)
-//      21 a0f736 09 0179    "y" 0.9 s later, Shift and Caps Lock
-//      0a 00 01             pad A down, same microsecond, the next intake
-//      04 e0a712            the window closed 0.3 s later
-//   05 00 01                the stick answers at its first sample,
-//      59                   x 10 lower two samples on,
-//      ff 03                button 1 down seven samples on
-//   d160ff6c                CRC-32 of all before it
+//   18 13 0000e299...       the inputs, 19 bytes packed into 23 (kInputRecords)
+//   0a 05 00000220...       the joystick, 5 bytes packed into 9 (kJoystickRecords)
+//   8594d260                CRC-32 of all before it
 constexpr std::string_view kTinyHex =
-    "895658520d0a1a0a014f05312e302e301380c8ceb40d034143450102e8c00103e0c65b03010112010c56455854"
-    "524f4e412e44415403310d0a05c8010a142c1300e0a7121421a0f7360901790a000104e0a71205000159ff03d1"
-    "60ff6c";
+    "895658520d0a1a0a015f05312e302e301380c8ceb40d034143450102e8c00103e0c65b030101181200010c5245"
+    "5854524f4e412e44415c2f2aabb42028000005c8010a142c18130000e29916569736613ecb993d737bd97384df"
+    "bee363000a0500000220b7457488008594d260";
+// Its streams unpacked:
+//   01 0c56455854524f4e412e444154 03310d0a
+//                           one file: VEXTRONA.DAT, "1\r\n"
+constexpr std::string_view kFilesRecords =
+    "010c56455854524f4e412e444154"
+    "03310d0a";
+//   00 e0a712 14            Left at 0.3 s (the start's Caps Lock)
+//   21 a0f736 09 0179       "y" 0.9 s later, Shift and Caps Lock
+//   0a 00 01                pad A down, same microsecond, the next intake
+//   04 e0a712               the window closed 0.3 s later
+constexpr std::string_view kInputRecords =
+    "00e0a71214"
+    "21a0f736090179"
+    "0a0001"
+    "04e0a712";
+//   00 01                   the stick answers at its first sample,
+//   59                      x 10 lower two samples on,
+//   ff 03                   button 1 down seven samples on
+constexpr std::string_view kJoystickRecords =
+    "0001"
+    "59"
+    "ff03";
 
 void ExpectSame(const Replay& a, const Replay& b) {
   EXPECT_EQ(a.build, b.build);
@@ -71,9 +88,22 @@ void ExpectSame(const Replay& a, const Replay& b) {
   EXPECT_EQ(a.joystick, b.joystick);
 }
 
+// The tiny replay from its streams as listed, packed.
+Bytes TinyWith(std::string_view files, std::string_view inputs, std::string_view joystick) {
+  ReplayStreams streams;
+  streams.files = FromHex(files);
+  streams.clockReads = FromHex("c8010a142c");
+  streams.inputs = FromHex(inputs);
+  streams.joystick = FromHex(joystick);
+  Bytes bytes;
+  AssembleReplay(TinyReplay(), streams, bytes);
+  return bytes;
+}
+
 TEST(ReplayFile, TheTinyReplayIsTheseBytes) {
   const Bytes golden = FromHex(kTinyHex);
   EXPECT_EQ(EncodeReplay(TinyReplay()), golden);
+  EXPECT_EQ(TinyWith(kFilesRecords, kInputRecords, kJoystickRecords), golden);
   ExpectSame(DecodeReplay(golden, "TINY.vxr"), TinyReplay());
 }
 
@@ -103,8 +133,8 @@ std::string RefusalOf(const Bytes& bytes) {
 }
 
 // Offsets in the tiny file (see its layout above).
-constexpr size_t kBody = 10, kClaim = 16, kStart = 36, kFiles = 38, kClock = 57, kInputs = 63,
-                 kJoystick = 83, kChecksum = 89;
+constexpr size_t kBody = 10, kClaim = 16, kStart = 36, kFiles = 38, kClock = 63, kInputs = 69,
+                 kJoystick = 94, kChecksum = 105;
 
 TEST(ReplayFile, EndingEarlyIsTruncatedWhereItEnds) {
   const Bytes golden = FromHex(kTinyHex);
@@ -123,8 +153,8 @@ TEST(ReplayFile, EndingEarlyIsTruncatedWhereItEnds) {
       {kFiles + 4, "truncated in the files"},
       {kClock + 3, "truncated in the clock reads"},
       {kInputs, "truncated in the inputs"},
-      {kInputs + 19, "truncated in the inputs"},
-      {kJoystick + 5, "truncated in the joystick"},
+      {kInputs + 24, "truncated in the inputs"},
+      {kJoystick + 10, "truncated in the joystick"},
       {kChecksum, "truncated in the checksum"},
       {kChecksum + 3, "truncated in the checksum"},
   };
@@ -188,36 +218,63 @@ TEST(ReplayFile, RefusesWhatItCannotVouchFor) {
        "damaged in the claim: flags of 8 (at most 7)"},
       {"unknown start bits", [](Bytes& b) { b[kStart + 1] = 9; }, true,
        "damaged in the start: start bits 9"},
-      {"a file named with a folder", [](Bytes& b) { b[kFiles + 3] = '/'; }, true,
-       "damaged in the files: a file name that is no plain name"},
-      {"a hidden file", [](Bytes& b) { b[kFiles + 3] = '.'; }, true,
-       "damaged in the files: a file name that is no plain name"},
-      {"seventeen files", [](Bytes& b) { b[kFiles + 1] = 17; }, true,
-       "damaged in the files: a count of files of 17 (at most 16)"},
-      {"a record kind never written", [](Bytes& b) { b[kInputs + 1] = 0x05; }, true,
-       "damaged in the inputs: record kind 5"},
-      {"a key beyond the keys", [](Bytes& b) { b[kInputs + 5] = 42; }, true,
-       "damaged in the inputs: key number 42"},
-      {"a button beyond the buttons", [](Bytes& b) { b[kInputs + 13] = 0xca; }, true,
-       "damaged in the inputs: button number 12"},
-      {"unknown modifier bits", [](Bytes& b) { b[kInputs + 10] = 0x29; }, true,
-       "damaged in the inputs: modifier bits 41"},
-      {"a stick beyond its travel",
-       [](Bytes& b) {
-         b[kJoystick + 3] = 0x01;  // the whole reading follows
-         b.insert(b.begin() + kJoystick + 4, {0x09, 121});
-         b[kJoystick] += 2;
-         b[9] += 2;
-       },
-       true, "damaged in the joystick: an axis reading of 121 (at most 100)"},
-      {"unknown joystick bits", [](Bytes& b) { b[kJoystick + 2] = 0x41; }, true,
-       "damaged in the joystick: joystick bits 65"},
+      {"an unpacked length the packed bytes do not hold", [](Bytes& b) { b[kInputs + 1] = 0x7f; },
+       true, "damaged in the inputs: packed bytes that do not unpack"},
+      {"packed bytes beyond what they hold", [](Bytes& b) { b[kJoystick + 1] = 1; }, true,
+       "damaged in the joystick: packed bytes that do not unpack"},
   };
   for (const auto& c : cases) {
     Bytes bytes = FromHex(kTinyHex);
     c.change(bytes);
     if (c.reseal) Reseal(bytes);
     EXPECT_EQ(RefusalOf(bytes), std::string("REPLAY.vxr: ") + c.message) << c.what;
+  }
+}
+
+// Records that a writer never makes, in streams packed as a writer packs them.
+TEST(ReplayFile, RefusesRecordsItCannotVouchFor) {
+  const std::string files(kFilesRecords), inputs(kInputRecords), joystick(kJoystickRecords);
+  auto with = [](std::string hex, size_t at, std::string_view bytes) {
+    return hex.replace(at * 2, bytes.size(), bytes);
+  };
+  const struct {
+    const char* what;
+    std::string files, inputs, joystick;
+    const char* message;
+  } cases[] = {
+      {"a file named with a folder", with(files, 2, "2f"), inputs, joystick,
+       "damaged in the files: a file name that is no plain name"},
+      {"a hidden file", with(files, 2, "2e"), inputs, joystick,
+       "damaged in the files: a file name that is no plain name"},
+      {"seventeen files", with(files, 0, "11"), inputs, joystick,
+       "damaged in the files: a count of files of 17 (at most 16)"},
+      {"one file twice", "02" + files.substr(2) + files.substr(2), inputs, joystick,
+       "damaged in the files: the file VEXTRONA.DAT twice"},
+      {"a file's bytes left over", files + "00", inputs, joystick,
+       "damaged in the files: 1 bytes left over"},
+      {"a record kind never written", files, with(inputs, 0, "05"), joystick,
+       "damaged in the inputs: record kind 5"},
+      {"a key beyond the keys", files, with(inputs, 4, "2a"), joystick,
+       "damaged in the inputs: key number 42"},
+      {"a button beyond the buttons", files, with(inputs, 12, "ca"), joystick,
+       "damaged in the inputs: button number 12"},
+      {"unknown modifier bits", files, with(inputs, 9, "29"), joystick,
+       "damaged in the inputs: modifier bits 41"},
+      {"an empty text", files, with(inputs, 10, "00"), joystick,
+       "damaged in the inputs: an empty text"},
+      {"a key record cut short", files, inputs + "00e0", joystick,
+       "damaged in the inputs: a record cut short"},
+      {"a stick beyond its travel", files, inputs, "000979",
+       "damaged in the joystick: an axis reading of 121 (at most 100)"},
+      // x 0, then 8 lower
+      {"a sweep beyond the travel", files, inputs, "00090060",
+       "damaged in the joystick: an axis reading of -8"},
+      {"unknown joystick bits", files, inputs, "0041", "damaged in the joystick: joystick bits 65"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RefusalOf(TinyWith(c.files, c.inputs, c.joystick)),
+              std::string("REPLAY.vxr: ") + c.message)
+        << c.what;
   }
 }
 

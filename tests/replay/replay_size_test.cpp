@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <string>
 
 #include "host/replay/replay_recorder.h"
 #include "services/machine_clock.h"
@@ -16,6 +17,31 @@ namespace {
 
 constexpr int64_t kGameMicros = 600'000'000;
 
+// A score file some games have written: names in the slots and in the
+// levels' records, their scores in fixed fields.
+std::string PlayedScoreFile() {
+  std::mt19937 random(5);
+  const char* names[] = {"ACE", "Jo Bloggs", "MAX", "zed", "Kim", "PAT", "Lee", "ROB", "Ann"};
+  std::string file;
+  char field[32];
+  for (const char* name : names) {
+    std::snprintf(field, sizeof field, "\"%-20s\"", name);
+    file += field;
+    for (int level = 1; level <= 6; ++level) {
+      std::snprintf(field, sizeof field, "%6d",
+                    level <= 3 ? static_cast<int>(random() % 20000) : 0);
+      file += field;
+    }
+    file += "\r\n";
+  }
+  for (int level = 1; level <= 6; ++level) {
+    std::snprintf(field, sizeof field, "\"%-20s\"%6d\r\n", names[random() % 9],
+                  static_cast<int>(random() % 32000));
+    file += field;
+  }
+  return file;
+}
+
 struct Game {
   ReplayRecorder recorder{nullptr};
   std::mt19937 random{24};
@@ -24,8 +50,9 @@ struct Game {
     KeyModifiers locks;
     locks.numLock = true;
     recorder.OnStart(locks, Sha256Digest{}, "1.0.0", 1'800'000'000);
-    recorder.OnFileRead("VEXTRONA.DAT", std::string(120, '1'));
-    recorder.OnFileRead("SCORES1.VEX", std::string(730, '2'));
+    recorder.OnFileRead("VEXTRONA.DAT",
+                        "0\r\n1\r\n44\r\n1\r\n1\r\n1\r\n1\r\n1\r\n2\r\n\"ACE\"\r\n");
+    recorder.OnFileRead("SCORES1.VEX", PlayedScoreFile());
     recorder.OnLocalTime(1'000, {5, 10, 22});
   }
   int64_t Pass() { return std::uniform_int_distribution<int64_t>(20'000, 35'000)(random); }
@@ -125,11 +152,11 @@ TEST(ReplaySize, TenMinutesOfPlayTakeAFewKilobytes) {
   const size_t direct = JoystickGame(3.0, 0.2);
   std::printf("10-minute replays: keyboard %zu bytes, momentum %zu, direct %zu\n", keyboard,
               momentum, direct);
-  EXPECT_LT(keyboard, 8u << 10);
-  // A stick read 90 times a second changes its reading about 8 times a
-  // second in this play, a trembling hand in the direct mode 11 times.
-  EXPECT_LT(momentum, 9u << 10);
-  EXPECT_LT(direct, 12u << 10);
+  EXPECT_LT(keyboard, 6u << 10);
+  EXPECT_LT(momentum, 8u << 10);
+  // A stick read 90 times a second changes its reading 8 times a second in
+  // this play, a trembling hand in the direct mode 11 times.
+  EXPECT_LT(direct, 10u << 10);
 }
 
 }  // namespace
