@@ -215,7 +215,8 @@ void FileTable::OpenTextFile(std::string_view name, FileMode mode, int fileNumbe
     if (!existing || !existing->regular) {
       throw RuntimeError(ErrorCode::FileNotFound, std::string(name));
     }
-    const int fd = ::open(existing->name.c_str(), O_RDONLY | O_CLOEXEC);
+    // A pipe swapped in since the look above fails the read instead of waiting.
+    const int fd = ::open(existing->name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) FailOpen(errno, name);
     file->data = ReadWhole(fd, name);
     // Everything from the end-of-file byte on is not part of the text.
