@@ -17,8 +17,8 @@ constexpr std::array<uint8_t, 8> kMagic = {0x89, 'V', 'X', 'R', '\r', '\n', 0x1A
 
 constexpr size_t kMaxBuildBytes = 128;
 constexpr size_t kMaxNameBytes = 64;
-constexpr size_t kMaxFiles = 16;
-constexpr size_t kMaxFileBytes = size_t{1} << 20;
+constexpr size_t kMaxFiles = kMaxReplayFiles;
+constexpr size_t kMaxFileBytes = kMaxReplayFileBytes;
 constexpr uint64_t kClaimFlags = 7;
 constexpr uint8_t kStartCaps = 1, kStartNum = 2, kStartHash = 4;
 

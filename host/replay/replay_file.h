@@ -17,6 +17,9 @@ namespace vextron {
 constexpr int kReplayFormatVersion = 1;
 // No replay is larger: a 10-minute game takes a few kilobytes.
 constexpr size_t kMaxReplayBytes = size_t{4} << 20;
+// A replay keeps at most this many files, each of at most this size.
+constexpr size_t kMaxReplayFiles = 16;
+constexpr size_t kMaxReplayFileBytes = size_t{1} << 20;
 
 // "REPLAY.vxr: truncated in the inputs": the file's name and the reason.
 class ReplayError : public std::runtime_error {

@@ -74,6 +74,12 @@ void ReplayRecorder::OnFileRead(std::string_view name, std::string_view bytes) {
     return;
   }
   read_.push_back(key);
+  if (read_.size() > kMaxReplayFiles || bytes.size() > kMaxReplayFileBytes ||
+      !PlainFileName(name)) {
+    header_.claim.filesInexact = true;  // no game of ours reads such files
+    dirty_ = true;
+    return;
+  }
   header_.files.push_back({std::string(name), std::string(bytes)});
   streams_.files = FilesRecords(header_.files);
   dirty_ = true;

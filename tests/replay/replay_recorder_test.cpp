@@ -107,6 +107,13 @@ TEST(ReplayRecorder, KeepsAFileAsFirstReadUnlessTheRunWroteIt) {
   rec.recorder.OnFileRead("VEXTRONA.DAT", "changed under the run");
   rec.recorder.Flush();
   EXPECT_TRUE(rec.Last().claim.filesInexact);
+
+  // A file the format cannot hold is not kept, and the replay says so.
+  Recording big;
+  big.recorder.OnFileRead("BIG.DAT", std::string(kMaxReplayFileBytes + 1, 'x'));
+  big.recorder.OnEnd(1, {});
+  EXPECT_TRUE(big.Last().files.empty());
+  EXPECT_TRUE(big.Last().claim.filesInexact);
 }
 
 TEST(ReplayRecorder, WritesEveryFewSecondsOfPlayInWhichSomethingCameAndAtTheEnd) {
