@@ -16,6 +16,7 @@
 #include "platform/sdl/sdl_library.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/termination.h"
+#include "platform/sdl/x11_symbols.h"
 #include "services/folder_lock.h"
 #include "services/host_options.h"
 #include "services/player_file.h"
@@ -31,6 +32,32 @@ constexpr int kPumpTimeoutMillis = 1000;
 // start, so nothing the program starts later inherits it.
 constexpr const char* kHandOverVariable = "VEXTRON_HANDOVER";
 
+// The window whose options are saved if the X server goes away under it.
+std::atomic<const SdlPlatform*> windowOnDisplay{nullptr};
+
+// Xlib ends the process as soon as the X server is gone (killed, or the
+// desktop session ended): the state is saved first, and the program ends as
+// at SIGTERM. Only cached values are read, nothing of the lost connection.
+int DisplayLost(void*) {
+  if (const SdlPlatform* platform = windowOnDisplay.exchange(nullptr)) {
+    SaveRemembered(platform->CurrentOptions());
+  }
+  std::_Exit(0);
+}
+
+class DisplayLossWatch {
+ public:
+  explicit DisplayLossWatch(const SdlPlatform& platform) {
+    using Handler = int (*)(void*);
+    Handler (*setHandler)(Handler) = nullptr;
+    if (LoadSymbol(kXlibName, "XSetIOErrorHandler", setHandler)) setHandler(DisplayLost);
+    windowOnDisplay = &platform;
+  }
+  ~DisplayLossWatch() { windowOnDisplay = nullptr; }
+  DisplayLossWatch(const DisplayLossWatch&) = delete;
+  DisplayLossWatch& operator=(const DisplayLossWatch&) = delete;
+};
+
 std::optional<HandOver> TakeHandOver() {
   const char* text = std::getenv(kHandOverVariable);
   std::optional<HandOver> record = text != nullptr ? DecodeHandOver(text) : std::nullopt;
@@ -44,6 +71,7 @@ ProgramOutcome RunInWindow(const char* title, const std::function<void(Runtime&)
                            const std::optional<HandOver>& incoming = std::nullopt) {
   SdlLibrary sdl;
   SdlPlatform platform(RememberedWindowOptions(title, host));
+  const DisplayLossWatch displayLoss(platform);
 
   ProgramOutcome outcome;
   std::atomic<bool> finished{false};
