@@ -28,7 +28,7 @@ void BM_RecordJoystickSample(benchmark::State& state) {
   for (auto _ : state) {
     if (++n % 8 == 0) sample.x = static_cast<double>(n / 8 % 41) / 20.0 - 1.0;
     recorder.OnJoystick(micros += 9'000, 0, sample);
-    // A session's worth at most, so the buffer's growth stays the recorder's own.
+    // Some hours of play at most, so the buffer's growth stays the recorder's own.
     if (n % (1u << 20) == 0) recorder.OnStart({}, std::nullopt, "1.0.0", 0);
   }
 }
