@@ -49,14 +49,14 @@ ControllerKeys::Use ControllerKeys::CurrentUse() const {
   return Use::Typing;
 }
 
-void ControllerKeys::OnButton(const InputEvent& event) {
+void ControllerKeys::OnButton(const InputEvent& event, int64_t moment) {
   if (!event.pressed) {
     if (held_ == event.button) held_.reset();
     return;
   }
   if (CursorKey(event.button)) {
     held_ = event.button;
-    nextRepeatMicros_ = clock_.Now() + kRepeatDelayMicros;
+    nextRepeatMicros_ = moment + kRepeatDelayMicros;
   }
   Press(event.button, false);
 }

@@ -20,7 +20,8 @@ class ControllerKeys {
  public:
   ControllerKeys(Keyboard& keyboard, const Joystick& joystick, const MachineClock& clock);
 
-  void OnButton(const InputEvent& event);
+  // `moment`: when it was pressed (emulated); a held direction repeats from then.
+  void OnButton(const InputEvent& event, int64_t moment);
   // A D-pad direction held down repeats as a held key does; called by the
   // pacer, which must call again by NextRepeatMicros (emulated time).
   void Repeat();

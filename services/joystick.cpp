@@ -28,13 +28,15 @@ int AxisReading(double axis) {
 }
 
 Joystick::Joystick(Platform& platform, MachineClock& clock) : platform_(platform), clock_(clock) {
-  clock_.AddTickListener([&platform, triggers = triggers_] {
-    if (!triggers->enabled) return;
-    const JoystickSample devices[2] = {platform.SampleJoystick(0), platform.SampleJoystick(1)};
-    for (int button = 0; button < 4; ++button) {
-      if (Pressed(devices[button % 2], button)) triggers->latched[button] = true;
-    }
-  });
+  clock_.AddTickListener(
+      [&platform, triggers = triggers_] {
+        if (!triggers->enabled) return;
+        const JoystickSample devices[2] = {platform.SampleJoystick(0), platform.SampleJoystick(1)};
+        for (int button = 0; button < 4; ++button) {
+          if (Pressed(devices[button % 2], button)) triggers->latched[button] = true;
+        }
+      },
+      [triggers = triggers_] { return triggers->enabled; });
 }
 
 int Joystick::ReadStick(int n) {

@@ -117,9 +117,9 @@ Keyboard::Keyboard(Screen& screen, MachineClock& clock, Speaker& speaker, KeyMod
 
 // Events come from the pacer on the program's own thread, between two steps
 // of a service, so a trap record is never seen half-changed.
-void Keyboard::OnInput(const InputEvent& event) {
+void Keyboard::OnInput(const InputEvent& event, int64_t moment) {
   switch (event.type) {
-    case InputEvent::Type::KeyDown: OnKeyDown(event); break;
+    case InputEvent::Type::KeyDown: OnKeyDown(event, moment < 0 ? clock_.Now() : moment); break;
     case InputEvent::Type::Text: OnText(event); break;
     // The runtime's own: the window, the pause and the controller.
     case InputEvent::Type::Quit:
@@ -129,11 +129,11 @@ void Keyboard::OnInput(const InputEvent& event) {
   }
 }
 
-void Keyboard::OnKeyDown(const InputEvent& event) {
+void Keyboard::OnKeyDown(const InputEvent& event, int64_t moment) {
   swallowText_ = false;
   Key key = event.key;
   if (event.mods.ctrl && (key == Key::LetterC || key == Key::Pause)) {
-    PushBreak();
+    PushBreak(moment);
     swallowText_ = true;
     return;
   }
@@ -195,11 +195,11 @@ void Keyboard::PushKey(std::string key) {
 }
 
 // Break empties the buffer, so the program sees it next, and silences the
-// speaker at once, whenever the program comes to read it.
-void Keyboard::PushBreak() {
+// speaker from the press on, whenever the program comes to read it.
+void Keyboard::PushBreak(int64_t moment) {
   buffer_.clear();
   buffer_.push_back("\x03");
-  speaker_.Break();
+  speaker_.Break(moment);
 }
 
 std::string Keyboard::PopKey() {
@@ -212,6 +212,7 @@ std::string Keyboard::PopKey() {
 
 std::string Keyboard::ReadKey() {
   clock_.Spend(costs::kReadKey);
+  clock_.Observe(clock_.SpendFrom());
   return PopKey();
 }
 

@@ -35,8 +35,9 @@ class Keyboard {
  public:
   Keyboard(Screen& screen, MachineClock& clock, Speaker& speaker, KeyModifiers initialLocks);
 
-  // The event side: called by the runtime's pacer for every key event.
-  void OnInput(const InputEvent& event);
+  // The event side: called by the runtime's pacer for every key event, which
+  // was pressed at emulated `moment` (-1: now).
+  void OnInput(const InputEvent& event, int64_t moment = -1);
 
   // "" when no key is waiting; one character, or character 0 and a scan code.
   std::string ReadKey();
@@ -80,12 +81,12 @@ class Keyboard {
     bool running = false;  // its handler is on the stack
   };
 
-  void OnKeyDown(const InputEvent& event);
+  void OnKeyDown(const InputEvent& event, int64_t moment);
   void OnText(const InputEvent& event);
   // A press of trap key `key`: true when the trap consumed it.
   bool PressTrap(int key);
   void PushKey(std::string key);
-  void PushBreak();
+  void PushBreak(int64_t moment);
   std::string PopKey();
   // One line as typed, edited on the screen; ends at Enter.
   std::string CollectLine();

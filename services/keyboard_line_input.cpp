@@ -161,6 +161,7 @@ std::string Keyboard::CollectLine() {
   field.ShowCursor(text, at);
   for (;;) {
     const int64_t pollStart = clock_.Now();
+    clock_.Observe(clock_.SpendFrom());
     const std::string key = PopKey();
     if (key.empty()) {
       // Waiting spends time, so the pacer delivers keys and shows the picture.

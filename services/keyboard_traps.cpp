@@ -31,6 +31,7 @@ void Keyboard::SetKeyTrap(int key, TrapState state) {
   RequireTrapKey(key);
   // Spent first: presses that arrive meanwhile are seen by this call.
   clock_.Spend(costs::kSetKeyTrap);
+  clock_.Observe(clock_.SpendFrom());
   Trap& trap = traps_[key];
   trap.state = state;
   if (state == TrapState::Off) trap.pending = false;
@@ -51,6 +52,7 @@ void Keyboard::SetKeyTrap(int key, TrapState state) {
     // A press that came while the handler's last service waited (its pacer
     // took input before the wait) is still the handler's: it runs again now,
     // not at the next poll.
+    clock_.Observe(clock_.Now());
     clock_.TakeInput();
     // Held only for the handler: On again unless the handler switched it Off.
     if (trap.state != TrapState::Off) trap.state = TrapState::On;

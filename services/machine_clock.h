@@ -31,14 +31,23 @@ class MachineClock {
   }
 
   // For polling loops: spends `micros` up to `most` times over at once, as
-  // many times as would run neither a tick listener nor the pacer. Returns
-  // how many times it spent.
+  // many times as would run neither a tick listener that acts nor the pacer
+  // (where a run pacer is set: nothing due by the run limit). The run pacer
+  // may then wait in real time and cut the run short. Returns how many times
+  // it spent.
   int64_t SpendQuietly(int64_t micros, int64_t most);
 
   // Runs the pacer without spending time: input that arrived up to now is
   // delivered before the caller goes on.
   void TakeInput() {
     if (pacer_) pacer_();
+  }
+
+  // The program is about to look at what input has done (the keyboard
+  // buffer, a trap): input that arrived by emulated `until` must be there.
+  // Where the program runs ahead of real time, this waits for it.
+  void Observe(int64_t until) {
+    if (observer_) observer_(until);
   }
 
   // Emulated time before the latest Spend: what the services have drawn was
@@ -51,8 +60,19 @@ class MachineClock {
   void SetPacer(std::function<void()> pacer) { pacer_ = std::move(pacer); }
   // The pacer is skipped until emulated time reaches `emulated`.
   void SetQuietUntil(int64_t emulated) { quietUntil_ = emulated; }
-  void AddTickListener(std::function<void()> listener) {
-    tickListeners_.push_back(std::move(listener));
+  // Or asked afresh at every step.
+  void SetQuietSource(std::function<int64_t()> source) { quietSource_ = std::move(source); }
+  // Given `from`, `micros` and a count of quiet polls, returns how many of
+  // them pass (it may wait in real time and cut the run at a key).
+  using RunPacer = std::function<int64_t(int64_t from, int64_t micros, int64_t count)>;
+  void SetRunPacer(RunPacer runPacer) { runPacer_ = std::move(runPacer); }
+  // With a run pacer, quiet runs end before `emulated` (something scheduled).
+  void SetRunLimit(int64_t emulated) { runLimit_ = emulated; }
+  void SetObserver(std::function<void(int64_t)> observer) { observer_ = std::move(observer); }
+  // `acts`: whether the listener would do anything at a tick now; a quiet run
+  // passes the ticks of listeners that would not. None: always.
+  void AddTickListener(std::function<void()> listener, std::function<bool()> acts = nullptr) {
+    tickListeners_.push_back({std::move(listener), std::move(acts)});
   }
 
   // Mapping to the platform's time: platform time = emulated + offset. The
@@ -64,8 +84,15 @@ class MachineClock {
   int64_t FromPlatform(int64_t platformMicros) const { return platformMicros - PlatformOffset(); }
 
  private:
+  struct TickListener {
+    std::function<void()> listener;
+    std::function<bool()> acts;
+  };
   // The first whole microsecond of tick `tick`.
   static int64_t TickStart(int64_t tick);
+  bool TicksAct() const;
+  int64_t QuietUntil() const { return quietSource_ ? quietSource_() : quietUntil_; }
+  void PassTicks(int64_t now);
 
   std::atomic<int64_t> now_{0};
   std::atomic<int64_t> offset_{0};
@@ -74,8 +101,12 @@ class MachineClock {
   int64_t nextTickAt_ = TickStart(1);
   int64_t spendFrom_ = 0;
   int64_t quietUntil_ = INT64_MIN;
+  int64_t runLimit_ = INT64_MAX;
   std::function<void()> pacer_;
-  std::vector<std::function<void()>> tickListeners_;
+  RunPacer runPacer_;
+  std::function<void(int64_t)> observer_;
+  std::function<int64_t()> quietSource_;
+  std::vector<TickListener> tickListeners_;
 };
 
 }  // namespace vextron

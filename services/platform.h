@@ -47,6 +47,9 @@ struct InputEvent {
   std::string text;          // Text: UTF-8 as typed (with the real lock state)
   PadButton button = PadButton::A;  // PadButton
   bool pressed = true;              // PadButton: down, or up again
+  // The platform time it arrived, where the platform knows it (else -1: the
+  // runtime takes the time it looked).
+  int64_t atMicros = -1;
 };
 
 // A finished picture for the display: the adapter's output, before scaling.

@@ -47,9 +47,24 @@ Runtime::Runtime(Platform& platform, const std::optional<HandOver>& incoming)
       controller_(keyboard_, joystick_, clock_) {
   clock_.SetPlatformOffset(platform_.MonotonicMicros());
   clock_.SetPacer([this] { Pace(); });
+  bursts_ = PacesInBursts();
+  if (bursts_) {
+    clock_.SetRunPacer([this](int64_t from, int64_t micros, int64_t count) {
+      return PassRun(from, micros, count);
+    });
+    clock_.SetObserver([this](int64_t until) { ObserveAt(until); });
+  } else {
+    // Input scripted since the pacer last looked may be due sooner.
+    clock_.SetQuietSource([this] { return QuietPoint(); });
+  }
 }
 
-Runtime::~Runtime() { clock_.SetPacer(nullptr); }
+Runtime::~Runtime() {
+  clock_.SetPacer(nullptr);
+  clock_.SetRunPacer(nullptr);
+  clock_.SetObserver(nullptr);
+  clock_.SetQuietSource(nullptr);
+}
 
 void Runtime::Wait(int counts) {
   if (counts > 0) clock_.Spend(static_cast<int64_t>(counts) * costs::kWaitCount);
@@ -129,20 +144,21 @@ int64_t Runtime::ShownMoment() {
   return std::clamp(shown, std::min(clock_.SpendFrom(), now), now);
 }
 
-void Runtime::Deliver(const std::vector<InputEvent>& events) {
-  for (const InputEvent& event : events) {
-    ProcessTrace().Input(clock_.Now(), event);
-    if (event.type == InputEvent::Type::Quit) {
-      throw ProgramExit{ProgramExit::Kind::WindowClosed, {}};
-    }
-    if (pause_.Take(event)) continue;
-    if (event.type == InputEvent::Type::PadButton) {
-      controller_.OnButton(event);
-    } else {
-      keyboard_.OnInput(event);
-    }
+void Runtime::Deliver(const InputEvent& event, int64_t moment) {
+  ProcessTrace().Input(clock_.Now(), event);
+  if (event.type == InputEvent::Type::Quit) {
+    throw ProgramExit{ProgramExit::Kind::WindowClosed, {}};
   }
-  controller_.Repeat();
+  if (pause_.Take(event)) return;
+  if (event.type == InputEvent::Type::PadButton) {
+    controller_.OnButton(event, moment);
+  } else {
+    keyboard_.OnInput(event, moment);
+  }
+}
+
+int64_t Runtime::MomentOf(int64_t platformAt) {
+  return std::min(clock_.FromPlatform(platformAt), clock_.Now());
 }
 
 void Runtime::StayPaused() {
@@ -154,7 +170,7 @@ void Runtime::StayPaused() {
     platform_.WaitForInput();
     events_.clear();
     platform_.PollEvents(events_);
-    Deliver(events_);
+    for (const InputEvent& event : events_) Deliver(event, clock_.Now());
   }
   platform_.ShowPaused(false);
   // Emulated time takes up where it stopped, as far ahead of the host as it was.
@@ -162,35 +178,128 @@ void Runtime::StayPaused() {
   speaker_.Pause(false);
 }
 
-void Runtime::DeliverInput() {
+void Runtime::PollHeld() {
   events_.clear();
   platform_.PollEvents(events_);
-  Deliver(events_);
+  if (events_.empty()) return;
+  const int64_t now = platform_.MonotonicMicros();
+  for (InputEvent& event : events_) {
+    int64_t at = event.atMicros >= 0 ? event.atMicros : now;
+    if (!held_.empty()) at = std::max(at, held_.back().at);
+    held_.push_back({at, std::move(event)});
+  }
+}
+
+void Runtime::DeliverHeld(int64_t upTo) {
+  size_t due = 0;
+  while (due < held_.size() && held_[due].at <= upTo) ++due;
+  if (due > 0) {
+    // Taken off first: a delivery may end the program or pause it.
+    std::vector<HeldEvent> taken(std::make_move_iterator(held_.begin()),
+                                 std::make_move_iterator(held_.begin() + static_cast<long>(due)));
+    held_.erase(held_.begin(), held_.begin() + static_cast<long>(due));
+    for (const HeldEvent& held : taken) Deliver(held.event, MomentOf(held.at));
+  }
+  controller_.Repeat();
   if (pause_.paused()) StayPaused();
+}
+
+void Runtime::DeliverInput() {
+  PollHeld();
+  // Without bursts the program never runs ahead: what came is due. Running
+  // ahead, an event is due once the step that began after it ends, as it
+  // would be at every step.
+  DeliverHeld(bursts_ ? clock_.ToPlatform(clock_.SpendFrom()) : INT64_MAX);
 }
 
 bool Runtime::Idle() {
   return (!screen_.Dirty() || !platform_.DisplayVisible()) && speaker_.QueueEndMicros() == 0;
 }
 
-void Runtime::CatchUpWithInput() {
-  // What the program did while it ran ahead was neither seen nor heard, so
-  // moving the mapping back to real time changes nothing but the wait.
-  const int64_t real = platform_.MonotonicMicros();
-  if (clock_.ToPlatform(clock_.Now()) > real) clock_.SetPlatformOffset(real - clock_.Now());
-  DeliverInput();
+bool Runtime::NapUntil(int64_t until) {
+  if (screen_.Dirty() && platform_.DisplayVisible()) {
+    // At the display's rate, and not before its time.
+    const int64_t due = std::max(lastPresentMicros_ + kPresentIntervalMicros,
+                                 clock_.ToPlatform(clock_.SpendFrom()));
+    if (platform_.MonotonicMicros() >= due) {
+      PresentIfChanged();
+    } else {
+      until = std::min(until, due);
+    }
+  }
+  return platform_.WaitForInputUntil(until);
+}
+
+void Runtime::SleepUntil(int64_t target) {
+  while (platform_.MonotonicMicros() < target) {
+    if (!NapUntil(target)) continue;
+    PollHeld();
+    // Closing and pausing stop the machine where it is.
+    size_t urgent = 0;
+    for (size_t i = 0; i < held_.size(); ++i) {
+      const InputEvent& e = held_[i].event;
+      if (e.type == InputEvent::Type::Quit || e.type == InputEvent::Type::FocusLost ||
+          (e.type == InputEvent::Type::KeyDown && e.key == Key::Pause && !e.mods.ctrl)) {
+        urgent = i + 1;
+      }
+    }
+    if (urgent > 0) {
+      DeliverHeld(held_[urgent - 1].at);
+      return;
+    }
+  }
+}
+
+void Runtime::ObserveAt(int64_t until) {
+  const int64_t upTo = clock_.ToPlatform(until);
+  SleepUntil(upTo);
+  PollHeld();
+  DeliverHeld(upTo);
+  SetQuiet();
+}
+
+int64_t Runtime::PassRun(int64_t from, int64_t micros, int64_t count) {
+  for (;;) {
+    const int64_t target = clock_.ToPlatform(from + count * micros);
+    if (platform_.MonotonicMicros() >= target) return count;
+    if (!NapUntil(target)) continue;
+    const size_t before = held_.size();
+    PollHeld();
+    if (held_.size() == before) continue;
+    // The polls that end before the key's moment found nothing; the next one
+    // is made in full and sees it, as every poll would have.
+    SetQuiet();
+    const int64_t moment = clock_.FromPlatform(held_[before].at);
+    return moment > from ? std::min(count, (moment - 1 - from) / micros) : 0;
+  }
 }
 
 void Runtime::Pace() {
   PaceStep();
+  SetQuiet();
+}
+
+int64_t Runtime::QuietPoint() {
   // Until the platform expects anything, the clock need not call here; nor
   // within a burst of the window's pacing.
   const int64_t quiet = platform_.QuietUntilMicros();
   const bool unbounded = quiet == INT64_MIN || quiet == INT64_MAX;
   const int64_t platformQuiet = unbounded ? quiet : clock_.FromPlatform(quiet);
-  // A held controller direction repeats on this clock.
-  clock_.SetQuietUntil(
-      std::min(std::max(platformQuiet, burstEnd_), controller_.NextRepeatMicros()));
+  return std::min(std::max(platformQuiet, burstEnd_), Scheduled());
+}
+
+int64_t Runtime::Scheduled() {
+  // A held controller direction repeats on this clock; a key that came is
+  // delivered when its moment comes.
+  const int64_t repeat = controller_.NextRepeatMicros();
+  return held_.empty() ? repeat : std::min(repeat, clock_.FromPlatform(held_.front().at));
+}
+
+void Runtime::SetQuiet() {
+  if (!bursts_) return;  // the clock asks QuietPoint itself
+  clock_.SetQuietUntil(QuietPoint());
+  // A run of polls waits in real time, so only what is scheduled ends it.
+  clock_.SetRunLimit(Scheduled());
 }
 
 void Runtime::PaceStep() {
@@ -202,7 +311,7 @@ void Runtime::PaceStep() {
     target = real;
   }
   const int64_t granularity = platform_.PacingGranularityMicros();
-  if (PacesInBursts()) {
+  if (bursts_) {
     PaceInBursts(real, target);
     return;
   }
@@ -227,10 +336,9 @@ bool Runtime::PacesInBursts() {
 void Runtime::PaceInBursts(int64_t real, int64_t target) {
   const int64_t granularity = platform_.PacingGranularityMicros();
   if (Idle()) {
-    // Polling that shows and sounds nothing runs in bursts; input ends the
-    // wait at once.
-    if (target - real < platform_.IdleLeadMicros()) return;
-    if (platform_.WaitForInputUntil(target)) CatchUpWithInput();
+    // Polling that shows and sounds nothing runs ahead in long bursts; what
+    // it looks at of input waits for real time.
+    if (target - real >= platform_.IdleLeadMicros()) SleepUntil(target);
     return;
   }
   // What the screen holds now was there from the start of the last step.
@@ -239,7 +347,7 @@ void Runtime::PaceInBursts(int64_t real, int64_t target) {
   // A change made while running ahead on a still screen is shown when its
   // time comes.
   if (dirty && drawnAt - real > granularity) {
-    if (platform_.WaitForInputUntil(drawnAt)) CatchUpWithInput();
+    SleepUntil(drawnAt);
     PresentIfChanged();
     real = platform_.MonotonicMicros();
     target = clock_.ToPlatform(clock_.Now());
@@ -252,14 +360,13 @@ void Runtime::PaceInBursts(int64_t real, int64_t target) {
     return;
   }
   // The program ran a burst ahead. Its picture is shown now, a burst early,
-  // as the picture before a sleep always was: a key's effect then shows as
-  // soon as the program has drawn it. Then it sleeps until real time catches
-  // up, or a key comes, which is taken at once.
+  // as the picture before a sleep always was. Then it sleeps until real time
+  // catches up.
   if (dirty && (real >= lastPresentMicros_ + kPresentIntervalMicros - granularity / 2 ||
                 target - real > granularity)) {
     PresentIfChanged();
   }
-  if (platform_.WaitForInputUntil(target)) DeliverInput();
+  SleepUntil(target);
   burstEnd_ = clock_.FromPlatform(platform_.MonotonicMicros()) + granularity;
 }
 

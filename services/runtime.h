@@ -77,9 +77,16 @@ class Runtime {
   bool paused() const { return pause_.paused(); }
 
  private:
+  // An event as it came: the platform time it arrived.
+  struct HeldEvent {
+    int64_t at;
+    InputEvent event;
+  };
+
   void Pace();
-  // Hands the events on: the window's end, the pause, the keyboard.
-  void Deliver(const std::vector<InputEvent>& events);
+  // Hands an event on (the window's end, the pause, the keyboard), as
+  // pressed at emulated `moment`.
+  void Deliver(const InputEvent& event, int64_t moment);
   // The machine stands still until the pause ends: the clock does not move,
   // the speaker is silent and the platform waits for input at no cost.
   void StayPaused();
@@ -88,15 +95,39 @@ class Runtime {
   void PaceStep();
   // Where input ends a wait (the window): emulated time runs a granularity
   // ahead in one burst, then the program sleeps until real time catches up;
-  // on a still, silent screen up to the idle lead.
+  // on a still, silent screen up to the idle lead. What the program looks at
+  // of input it looks at in real time (ObserveAt), so running ahead never
+  // makes a key late.
   void PaceInBursts(int64_t real, int64_t target);
   // Whether the platform lets the program run ahead (the window), so PaceInBursts paces.
   bool PacesInBursts();
   void DeliverInput();
+  // The platform's events, stamped with their arrival, join the held ones.
+  void PollHeld();
+  // Delivers the held events that arrived by platform time `upTo`, in order.
+  void DeliverHeld(int64_t upTo);
+  // Where a press takes effect: its arrival on the emulated clock, no later
+  // than now.
+  int64_t MomentOf(int64_t platformAt);
+  // The window: sleeps until real time reaches `target`, showing a picture
+  // that is due; input that comes is held for its moment, except what stops
+  // the machine (closing, pausing), which is delivered at once.
+  void SleepUntil(int64_t target);
+  // Wakes at `until` at the latest, or for a picture due before; true when
+  // input came.
+  bool NapUntil(int64_t until);
+  // The program is about to look at input as it stood at emulated `until`.
+  void ObserveAt(int64_t until);
+  // A run of `count` quiet polls of `micros` from `from` passes in real time;
+  // a key that comes cuts it before the poll that would see the key.
+  int64_t PassRun(int64_t from, int64_t micros, int64_t count);
+  // When the clock must call the pacer again, and where quiet runs end.
+  void SetQuiet();
+  int64_t QuietPoint();
+  // What is due on the emulated clock: a controller repeat, a held event.
+  int64_t Scheduled();
   // Nothing on the screen waits to be shown and nothing sounds.
   bool Idle();
-  // After a wait that input cut short: the input is taken now, at real time.
-  void CatchUpWithInput();
 
   Platform& platform_;
   MachineClock clock_;
@@ -108,11 +139,13 @@ class Runtime {
   FileTable files_;
   RandomGenerator random_;
   std::vector<InputEvent> events_;
+  std::vector<HeldEvent> held_;  // arrived, not yet due (the window)
   MachinePause pause_;
   ControllerKeys controller_;
   Frame frame_;
   int64_t lastPresentMicros_ = -1'000'000;
   int64_t burstEnd_ = INT64_MIN;  // emulated time the current burst runs to
+  bool bursts_ = false;
   uint8_t displayProbe_ = 0;
   uint8_t equipmentByte_ = 0x20;  // an 80 x 25 colour start-up display
 };

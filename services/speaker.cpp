@@ -54,7 +54,7 @@ void Speaker::PlayTone(int frequency, double durationTicks) {
   if (!(durationTicks >= 0.0) || durationTicks >= kMaxTicks) IllegalFunctionCall();
   const int slices =
       static_cast<int>(std::min<double>(std::round(durationTicks * 32.0), kMaxSlices));
-  broken_ = false;
+  callStart_ = clock_.Now();
   clock_.Spend(costs::kPlayTone);
   if (slices == 0) {
     StopAndFlush();
@@ -78,9 +78,11 @@ void Speaker::StopAndFlush() {
   lastEnd_ = std::min(lastEnd_, now);
 }
 
-void Speaker::Break() {
-  StopAndFlush();
-  broken_ = true;
+void Speaker::Break(int64_t moment) {
+  const double at = static_cast<double>(std::min(moment, clock_.Now()));
+  timeline_.CutAt(at);
+  lastEnd_ = std::min(lastEnd_, at);
+  breakAt_ = moment;
 }
 
 int64_t Speaker::QueueEndMicros() const {
@@ -94,11 +96,19 @@ void Speaker::Queue(int divisor, int slices, bool foreground) {
   if (foreground) {
     // In steps, so that a Ctrl-Break pressed meanwhile is taken, and the
     // sound stops, when it is pressed.
-    for (std::optional<double> end = timeline_.LastEnd(); end && !broken_;
+    bool waited = false;
+    for (std::optional<double> end = timeline_.LastEnd(); end && !Broken();
          end = timeline_.LastEnd()) {
       const auto until = static_cast<int64_t>(std::floor(*end));
       if (until <= clock_.Now()) break;
       clock_.SpendUntil(std::min(until, clock_.Now() + kBreakPollMicros));
+      clock_.Observe(clock_.SpendFrom());
+      waited = true;
+    }
+    // A press in the wait's last step is taken before anything is queued.
+    if (waited) {
+      clock_.Observe(clock_.Now());
+      clock_.TakeInput();
     }
   } else {
     while (timeline_.CountEndingAfter(static_cast<double>(clock_.Now())) >= kBackgroundLimit) {
@@ -106,7 +116,7 @@ void Speaker::Queue(int divisor, int slices, bool foreground) {
       clock_.SpendUntil(static_cast<int64_t>(std::ceil(first)));
     }
   }
-  if (broken_) return;
+  if (Broken()) return;
   // The wait moved the clock: take the time and the last end afresh.
   const double now = static_cast<double>(clock_.Now());
   const std::optional<double> last = timeline_.LastEnd();

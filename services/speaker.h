@@ -28,8 +28,9 @@ class Speaker {
 
   // Silences the speaker and empties the queue (end, chaining).
   void StopAndFlush();
-  // Ctrl-Break: silent at once, and the tone or tune being queued is given up.
-  void Break();
+  // Ctrl-Break pressed at emulated `moment`: silent from then on, and the
+  // tone or tune being queued, if called by then, is given up.
+  void Break(int64_t moment);
 
   // The paused machine: the audio device goes, the queue keeps its place on
   // the stopped clock, and the sound goes on from there when it comes back.
@@ -65,7 +66,10 @@ class Speaker {
   ToneTimeline timeline_;
   ToneRenderer renderer_;
   bool audible_ = false;
-  bool broken_ = false;  // a Ctrl-Break came during this PlayTone or PlayTune
+  // A Ctrl-Break came during this PlayTone or PlayTune.
+  bool Broken() const { return breakAt_ >= callStart_; }
+  int64_t breakAt_ = INT64_MIN;    // the latest Ctrl-Break's press
+  int64_t callStart_ = INT64_MAX;  // when this PlayTone or PlayTune was called
   // Where the last queued element ends (after a cut, no later than the cut),
   // kept here so the pacer's look at every step takes no lock.
   double lastEnd_ = 0.0;

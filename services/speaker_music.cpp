@@ -98,8 +98,8 @@ void Speaker::PlayTune(std::string_view text) {
     }
     return slices;
   };
-  broken_ = false;
-  for (char command = reader.NextCommand(); command != 0 && !broken_;
+  callStart_ = clock_.Now();
+  for (char command = reader.NextCommand(); command != 0 && !Broken();
        command = reader.NextCommand()) {
     switch (command) {
       case 'A':

@@ -4,7 +4,30 @@
 
 namespace vextron {
 
-HeadlessPlatform::HeadlessPlatform() = default;
+namespace {
+
+// The SDL window's figures.
+constexpr int64_t kWindowGranularityMicros = 16'000;
+constexpr int64_t kWindowAudioLeadMicros = 4'000;
+constexpr int64_t kWindowIdleLeadMicros = 100'000;
+
+}  // namespace
+
+HeadlessPlatform::HeadlessPlatform(HeadlessPacing pacing) : pacing_(pacing) {
+  if (pacing_ == HeadlessPacing::Hidden) audioAvailable_ = false;
+}
+
+int64_t HeadlessPlatform::PacingGranularityMicros() const {
+  return pacing_ == HeadlessPacing::Window ? kWindowGranularityMicros : 0;
+}
+
+int64_t HeadlessPlatform::AudioLeadMicros() const {
+  return pacing_ == HeadlessPacing::Window ? kWindowAudioLeadMicros : 0;
+}
+
+int64_t HeadlessPlatform::IdleLeadMicros() const {
+  return pacing_ == HeadlessPacing::Window ? kWindowIdleLeadMicros : 0;
+}
 
 void HeadlessPlatform::KeyAt(int64_t atMicros, Key key, KeyModifiers mods, bool repeat) {
   InputEvent event;
@@ -78,6 +101,7 @@ bool HeadlessPlatform::WaitForInputUntil(int64_t micros) {
 void HeadlessPlatform::PollEvents(std::vector<InputEvent>& out) {
   while (!script_.empty() && script_.front().at <= now_) {
     out.push_back(script_.front().event);
+    out.back().atMicros = script_.front().at;
     script_.pop_front();
   }
 }

@@ -13,9 +13,16 @@
 
 namespace vextron {
 
+// How the headless platform paces, so one scenario can run as each host
+// paces it: Visible shows and sounds every step (the reference); Hidden
+// shows nothing and has no sound, so the runtime paces only when input is
+// due, as the fuzz targets run; Window paces as the SDL window does (bursts
+// of a display refresh, the idle lead, input ending a wait at its arrival).
+enum class HeadlessPacing { Visible, Hidden, Window };
+
 class HeadlessPlatform : public Platform {
  public:
-  HeadlessPlatform();
+  explicit HeadlessPlatform(HeadlessPacing pacing = HeadlessPacing::Visible);
 
   // --- scripting
   // Queues events delivered once virtual time reaches `atMicros`.
@@ -53,8 +60,11 @@ class HeadlessPlatform : public Platform {
   void WaitUntil(int64_t micros) override;
   // Ends at the first scripted event due before `micros`.
   bool WaitForInputUntil(int64_t micros) override;
-  int64_t PacingGranularityMicros() const override { return 0; }
+  int64_t PacingGranularityMicros() const override;
+  int64_t AudioLeadMicros() const override;
+  int64_t IdleLeadMicros() const override;
   int64_t QuietUntilMicros() override;
+  bool DisplayVisible() override { return pacing_ != HeadlessPacing::Hidden; }
   LocalTime LocalClock() override { return localTime_; }
   void PollEvents(std::vector<InputEvent>& out) override;
   // Time passes up to the next scripted event; with nothing scripted nobody
@@ -72,6 +82,7 @@ class HeadlessPlatform : public Platform {
   void ReplaceProcess(const std::string& path) override { replacedWith_ = path; }
 
   static constexpr int kSampleRate = 48000;
+  HeadlessPacing pacing() const { return pacing_; }
 
  private:
   struct Scheduled {
@@ -80,6 +91,7 @@ class HeadlessPlatform : public Platform {
   };
   void RenderAudioUntil(int64_t micros);
 
+  HeadlessPacing pacing_;
   int64_t now_ = 0;
   std::deque<Scheduled> script_;  // kept in time order
   Frame lastFrame_;

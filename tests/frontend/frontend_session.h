@@ -20,7 +20,7 @@ using Stage = FrontEnd::Stage;
 
 class FrontEndSession {
  public:
-  FrontEndSession() {
+  explicit FrontEndSession(HeadlessPacing pacing = HeadlessPacing::Visible) : session(pacing) {
     // The game the hand-over starts, found beside the program.
     dir.WriteProgram("VTR");
     session.platform.SetProgramDirectory(dir.path().string());

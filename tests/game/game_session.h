@@ -79,7 +79,9 @@ inline std::vector<int> PixelsUnder(const Screen& screen, int x, int y, const Sp
 
 class GameSession {
  public:
-  explicit GameSession(const SettingsChoice& settings) {
+  explicit GameSession(const SettingsChoice& settings,
+                       HeadlessPacing pacing = HeadlessPacing::Visible)
+      : session(pacing) {
     dir.WriteFile("VEXTRONA.DAT", SettingsBytes(settings));
     // The front end the game hands back to, found beside the program.
     dir.WriteProgram("VTR1");

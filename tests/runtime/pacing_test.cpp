@@ -138,7 +138,13 @@ class LeadingPlatform : public HeadlessPlatform {
  public:
   explicit LeadingPlatform(int64_t granularity = 4'000, int64_t audioLead = 4'000)
       : granularity_(granularity), audioLead_(audioLead) {}
-  int64_t IdleLeadMicros() const override { return 100'000; }
+  // As the platform itself paces (0: no lead, as the visible one).
+  explicit LeadingPlatform(HeadlessPacing pacing)
+      : HeadlessPlatform(pacing),
+        granularity_(HeadlessPlatform::PacingGranularityMicros()),
+        audioLead_(HeadlessPlatform::AudioLeadMicros()),
+        idleLead_(HeadlessPlatform::IdleLeadMicros()) {}
+  int64_t IdleLeadMicros() const override { return idleLead_; }
   int64_t PacingGranularityMicros() const override { return granularity_; }
   int64_t AudioLeadMicros() const override { return audioLead_; }
   void WaitUntil(int64_t micros) override {
@@ -158,33 +164,53 @@ class LeadingPlatform : public HeadlessPlatform {
  private:
   int64_t granularity_;
   int64_t audioLead_;
+  int64_t idleLead_ = 100'000;
 };
 
-TEST(Pacing, AStillSilentProgramSleepsInLongStepsAndInputWakesItAtOnce) {
-  LeadingPlatform platform;
-  Runtime rt(platform);
-  rt.screen().SetScreenMode(1, 0);
-  rt.Wait(200);
-  platform.TypeAt(1'234'567, "A");
-  const int sleepsBefore = platform.sleeps;
-  std::string key;
-  while (key.empty() && platform.now() < 3'000'000) {
-    rt.Wait(20);  // a program polling for a key every millisecond
-    key = rt.keyboard().ReadKey();
-  }
-  EXPECT_EQ(key, "A");
-  // About twelve 100 ms steps, not hundreds of 4 ms naps.
-  EXPECT_LE(platform.sleeps - sleepsBefore, 14);
-  // Taken the moment it came, with emulated time mapped to real time again.
-  EXPECT_EQ(platform.now(), 1'234'567);
-  EXPECT_LE(std::abs(rt.clock().ToPlatform(rt.clock().Now()) - platform.now()), 1'000);
-
-  // While a tone is queued the pacer keeps close to real time.
-  rt.speaker().PlayTone(440, 18.2);  // about a second
-  for (int i = 0; i < 500; ++i) {
-    rt.Wait(20);
-    EXPECT_LE(rt.clock().ToPlatform(rt.clock().Now()) - platform.now(), 4'000 + 1'000);
-  }
+TEST(Pacing, AStillSilentProgramWaitsInRealTimeAndTakesAKeyAtItsMoment) {
+  // A program waiting for a key as the programs do; on the window's pacing
+  // the key comes at its real time, which the emulated clock maps to.
+  struct Taken {
+    int64_t at = -1;     // emulated
+    int64_t real = -1;   // the platform's time then
+    int64_t ahead = -1;  // how far emulated time was ahead of real time
+    int64_t offset = -1;
+    int sleeps = 0;
+  };
+  auto run = [](HeadlessPacing pacing) {
+    LeadingPlatform platform(pacing);
+    Runtime rt(platform);
+    rt.screen().SetScreenMode(1, 0);
+    rt.Wait(200);
+    platform.TypeAt(1'234'567, "A");
+    const int sleepsBefore = platform.sleeps;
+    const int64_t offset = rt.clock().PlatformOffset();
+    EXPECT_EQ(rt.keyboard().WaitForKey(), "A");
+    Taken taken{rt.clock().Now(), platform.now(),
+                rt.clock().ToPlatform(rt.clock().Now()) - platform.now(),
+                rt.clock().PlatformOffset() - offset, platform.sleeps - sleepsBefore};
+    // While a tone is queued the pacer keeps within a burst of real time.
+    rt.speaker().PlayTone(440, 18.2);  // about a second
+    for (int i = 0; i < 500; ++i) {
+      rt.Wait(20);
+      EXPECT_LE(rt.clock().ToPlatform(rt.clock().Now()) - platform.now(),
+                platform.PacingGranularityMicros() + 1'000);
+    }
+    return taken;
+  };
+  const Taken reference = run(HeadlessPacing::Visible);
+  const Taken window = run(HeadlessPacing::Window);
+  // Taken by the same poll at the same moment, emulated time no further on
+  // real time for it.
+  EXPECT_EQ(window.at, reference.at);
+  EXPECT_GE(window.at, 1'234'567);
+  EXPECT_LE(window.at, 1'234'567 + 1'000);
+  EXPECT_GE(window.real, 1'234'567);
+  EXPECT_LE(window.real, window.at);
+  EXPECT_EQ(window.offset, 0);
+  EXPECT_LE(std::abs(window.ahead), 1'000);
+  // One wait for the whole second, cut by the key: no hundreds of naps.
+  EXPECT_LE(window.sleeps, 3);
 }
 
 TEST(Pacing, AChangeMadeWhileRunningAheadIsShownAtItsOwnTime) {
@@ -203,31 +229,45 @@ TEST(Pacing, AChangeMadeWhileRunningAheadIsShownAtItsOwnTime) {
   EXPECT_NE(platform.lastFrame().pixels[5 * 320 + 5], platform.lastFrame().pixels[5 * 320 + 6]);
 }
 
-TEST(Pacing, ABusyProgramInTheWindowWakesOnceAPictureAndShowsEachBurstsEnd) {
+TEST(Pacing, ABusyProgramInTheWindowWakesOnceAPictureAndTakesAKeyAtItsMoment) {
+  // Drawing every millisecond, looking at the keyboard every 20, as a level's
+  // pass does; the key arrives in the middle of a burst.
+  struct Seen {
+    int64_t look = -1;  // the look that took the key
+    int64_t at = -1;    // emulated
+    int64_t offset = 0;
+  };
+  auto run = [](LeadingPlatform& platform) {
+    Runtime rt(platform);
+    platform.clock = &rt.clock();
+    rt.screen().SetScreenMode(1, 0);
+    rt.Wait(200);
+    rt.speaker().PlayTone(440, 9.1);  // half a second of sound, half of silence
+    platform.TypeAt(600'005, "K");
+    const int64_t start = platform.now();
+    const int64_t offset = rt.clock().PlatformOffset();
+    Seen seen;
+    for (int i = 0; rt.clock().Now() < 1'000'000 + start; ++i) {
+      rt.graphics().PlotPoint(i % 320, 10, 1 + i % 3);
+      rt.Wait(20);
+      EXPECT_LE(rt.clock().ToPlatform(rt.clock().Now()) - platform.now(), 16'000 + 1'000);
+      if (i % 20 == 19 && seen.look < 0 && !rt.keyboard().ReadKey().empty()) {
+        seen.look = i / 20;
+        seen.at = rt.clock().Now();
+      }
+    }
+    seen.offset = rt.clock().PlatformOffset() - offset;
+    return seen;
+  };
+  LeadingPlatform visible(HeadlessPacing::Visible);
+  const Seen reference = run(visible);
   LeadingPlatform platform(16'000);
-  Runtime rt(platform);
-  platform.clock = &rt.clock();
-  rt.screen().SetScreenMode(1, 0);
-  rt.Wait(200);
-  rt.speaker().PlayTone(440, 9.1);  // half a second of sound, half of silence
-  platform.TypeAt(600'000, "K");
   const int sleepsBefore = platform.sleeps;
   const int picturesBefore = platform.presentCount();
-  const int64_t start = platform.now();
-  const int64_t offset = rt.clock().PlatformOffset();
-  int64_t keyTakenAt = -1;
-  int64_t keyTakenAhead = -1;
-  for (int i = 0; platform.now() - start < 1'000'000; ++i) {
-    rt.graphics().PlotPoint(i % 320, 10, 1 + i % 3);  // a change every millisecond
-    rt.Wait(20);
-    EXPECT_LE(rt.clock().ToPlatform(rt.clock().Now()) - platform.now(), 16'000 + 1'000);
-    if (keyTakenAt < 0 && !rt.keyboard().ReadKey().empty()) {
-      keyTakenAt = platform.now();
-      keyTakenAhead = rt.clock().ToPlatform(rt.clock().Now()) - platform.now();
-    }
-  }
-  // About 63 bursts of 16 ms, each ending in its picture, not 250 naps.
-  EXPECT_LE(platform.sleeps - sleepsBefore, 66);
+  const Seen seen = run(platform);
+  // About 63 bursts of 16 ms, each ending in its picture, and a wake for each
+  // of the 50 looks at the keyboard, not 250 naps.
+  EXPECT_LE(platform.sleeps - sleepsBefore, 66 + 50);
   EXPECT_GE(platform.presentCount() - picturesBefore, 60);
   // Each picture shows its burst's end, never more than a burst early and
   // never behind.
@@ -235,15 +275,17 @@ TEST(Pacing, ABusyProgramInTheWindowWakesOnceAPictureAndShowsEachBurstsEnd) {
     EXPECT_GE(platform.shownAhead[k], 0) << "picture " << k;
     EXPECT_LE(platform.shownAhead[k], 16'000 + 1'000) << "picture " << k;
   }
-  // The key ends the sleep it came in and is taken at once, at most a burst
-  // ahead; the pace is kept.
-  EXPECT_EQ(keyTakenAt, 600'000);
-  EXPECT_LE(keyTakenAhead, 16'000 + 1'000);
-  EXPECT_EQ(rt.clock().PlatformOffset(), offset);
+  // The key is taken by the look the machine's would take it at, however far
+  // the burst ran ahead; the pace is kept.
+  ASSERT_GE(reference.look, 0);
+  EXPECT_EQ(seen.look, reference.look);
+  EXPECT_EQ(seen.at, reference.at);
+  EXPECT_EQ(seen.offset, 0);
 }
 
 // A question's polling loop: read the buffer, echo what came, until the
 // window closes. With `batched`, the empty polls that follow pass at once.
+// A D-pad direction held for 0.7 s repeats as a held key does.
 struct PollingSeen {
   std::vector<std::vector<int64_t>> keys;  // per key: poll, emulated time, ticks, last read
   std::vector<int64_t> tickTimes;
@@ -254,6 +296,8 @@ struct PollingSeen {
 PollingSeen PollUntilClosed(HeadlessPlatform& platform, bool batched) {
   platform.TypeAt(10'000, "AB");
   platform.TypeAt(250'333, "C");
+  platform.PadAt(400'000, PadButton::Up);
+  platform.PadAt(1'100'000, PadButton::Up, false);
   platform.TypeAt(1'700'001, "D");
   platform.QuitAt(2'000'000);
   Runtime rt(platform);
@@ -267,8 +311,8 @@ PollingSeen PollUntilClosed(HeadlessPlatform& platform, bool batched) {
       rt.screen().LocateText(5, 5);
       rt.screen().PrintText({key}, PrintEnd::Stay);
       if (!key.empty()) {
-        seen.keys.push_back({poll, rt.clock().Now(), rt.clock().Ticks(),
-                             rt.keyboard().LastReadMicros()});
+        seen.keys.push_back(
+            {poll, rt.clock().Now(), rt.clock().Ticks(), rt.keyboard().LastReadMicros()});
       } else if (batched) {
         poll += rt.keyboard().RepeatEmptyPoll(pollStart, INT64_MAX);
       }
@@ -280,33 +324,89 @@ PollingSeen PollUntilClosed(HeadlessPlatform& platform, bool batched) {
 }
 
 TEST(Pacing, EmptyPollsPassAtOnceYetEveryKeyComesAtTheSamePollAndMoment) {
-  // Hidden and silent, as the fuzz targets run, nothing is due between the
-  // scripted moments: the polls pass in steps of a tick. The window's pacing
-  // sees the same either way.
-  PollCountingPlatform hidden(false);
-  PollCountingPlatform hiddenBatched(false);
-  hidden.SetAudioAvailable(false);
-  hiddenBatched.SetAudioAvailable(false);
-  LeadingPlatform window(16'000);
-  LeadingPlatform windowBatched(16'000);
+  // The reference looks at every poll. Hidden and silent, as the fuzz
+  // targets run, nothing is due between the scripted moments; on the
+  // window's pacing the polls run ahead, or wait in real time when batched.
+  PollCountingPlatform visible(true);
+  const PollingSeen reference = PollUntilClosed(visible, false);
+  ASSERT_EQ(reference.keys.size(), 4u + 5u);  // the held Up: a press and four repeats
+  EXPECT_GT(reference.loops, 2'000);
   struct Case {
-    HeadlessPlatform* plain;
-    HeadlessPlatform* batched;
+    const char* what;
+    HeadlessPacing pacing;
+    bool batched;
     int64_t fewerLoops;
   };
-  for (const Case& c : {Case{&hidden, &hiddenBatched, 20}, Case{&window, &windowBatched, 1}}) {
-    HeadlessPlatform* plain = c.plain;
-    HeadlessPlatform* batched = c.batched;
-    const PollingSeen reference = PollUntilClosed(*plain, false);
-    const PollingSeen seen = PollUntilClosed(*batched, true);
-    ASSERT_EQ(reference.keys.size(), 4u);
+  int presented = -1;  // by the window's unbatched run
+  for (const Case& c : {Case{"hidden", HeadlessPacing::Hidden, false, 1},
+                        Case{"hidden, batched", HeadlessPacing::Hidden, true, 20},
+                        Case{"window", HeadlessPacing::Window, false, 1},
+                        Case{"window, batched", HeadlessPacing::Window, true, 20}}) {
+    SCOPED_TRACE(c.what);
+    LeadingPlatform platform(c.pacing);
+    const PollingSeen seen = PollUntilClosed(platform, c.batched);
     EXPECT_EQ(seen.keys, reference.keys);
     EXPECT_EQ(seen.tickTimes, reference.tickTimes);
-    EXPECT_EQ(seen.closedAt, reference.closedAt);
-    EXPECT_EQ(batched->presentCount(), plain->presentCount());
+    if (c.pacing == HeadlessPacing::Window && !c.batched) {
+      // Closing is taken at the next look, not at any step.
+      EXPECT_GE(seen.closedAt, reference.closedAt);
+      EXPECT_LE(seen.closedAt, reference.closedAt + 1'000);
+    } else {
+      EXPECT_EQ(seen.closedAt, reference.closedAt);
+    }
+    // The same pictures, batched or not (two changes within a display
+    // refresh make one picture in the window).
+    if (c.pacing == HeadlessPacing::Window && !c.batched) presented = platform.presentCount();
+    if (c.pacing == HeadlessPacing::Window && c.batched) {
+      EXPECT_EQ(platform.presentCount(), presented);
+    }
     // Thousands of polls of a few hundred microseconds each, in far fewer steps.
-    EXPECT_GT(reference.loops, 2'000);
     EXPECT_LE(seen.loops * c.fewerLoops, reference.loops);
+  }
+}
+
+TEST(Pacing, PollsEndingExactlyOnATickOrAKeysArrivalSeeThemAtTheSamePoll) {
+  // Polls of exactly 500 us from 426 us on: poll 109 ends on the first
+  // tick's first microsecond (54926), and keys arrive exactly at a poll's
+  // end, at its start plus one, and a microsecond before it ends.
+  const int64_t poll = 500;
+  const int64_t first = 426;
+  ASSERT_EQ(static_cast<int64_t>(std::ceil(kTickMicros)), first + 109 * poll);
+  struct Seen {
+    std::vector<std::pair<int64_t, int64_t>> keys;  // poll, emulated time
+    std::vector<int64_t> tickTimes;
+    bool operator==(const Seen&) const = default;
+  };
+  auto run = [&](HeadlessPacing pacing, bool batched) {
+    LeadingPlatform platform(pacing);
+    const int64_t ends = first + 200 * poll;
+    platform.TypeAt(ends, "A");
+    platform.TypeAt(ends + 4'001 * poll + 1, "B");
+    platform.TypeAt(ends + 9'001 * poll - 1, "C");
+    Runtime rt(platform);
+    Seen seen;
+    rt.clock().AddTickListener([&] { seen.tickTimes.push_back(rt.clock().Now()); });
+    rt.clock().Spend(first);
+    for (int64_t n = 1; seen.keys.size() < 3 && n < 20'000; ++n) {
+      const int64_t pollStart = rt.clock().Now();
+      rt.clock().Spend(poll - costs::kReadKey);
+      if (const std::string key = rt.keyboard().ReadKey(); !key.empty()) {
+        seen.keys.push_back({n, rt.clock().Now()});
+      } else if (batched) {
+        n += rt.keyboard().RepeatEmptyPoll(pollStart, INT64_MAX);
+      }
+    }
+    return seen;
+  };
+  const Seen reference = run(HeadlessPacing::Visible, false);
+  ASSERT_EQ(reference.keys.size(), 3u);
+  ASSERT_GE(reference.tickTimes.size(), 1u);
+  EXPECT_EQ(reference.tickTimes[0], first + 109 * poll);
+  for (HeadlessPacing pacing : {HeadlessPacing::Hidden, HeadlessPacing::Window}) {
+    for (bool batched : {false, true}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(pacing)) + (batched ? " batched" : ""));
+      EXPECT_EQ(run(pacing, batched), reference);
+    }
   }
 }
 

@@ -95,8 +95,8 @@ struct HeadlessSession {
 // The settings file as the front end writes it: nine integers in print form,
 // the name padded to 20 (or an empty line), CR LF, and the end byte.
 inline std::string SettingsFileBytes(int horizontalShift, int monitorColor, int controlMode,
-                                     int soundOn, int recordScores, int startLevel,
-                                     int scoreSlot, const std::string& playerName) {
+                                     int soundOn, int recordScores, int startLevel, int scoreSlot,
+                                     const std::string& playerName) {
   auto line = [](int n) {
     return (n < 0 ? std::string("-") : std::string(" ")) + std::to_string(n < 0 ? -n : n) + " \r\n";
   };
