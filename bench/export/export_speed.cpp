@@ -1,9 +1,10 @@
-// How many times real time the export goes: a scripted level of the real
-// game exported to WebM and to MP4 at the default 1440 x 1080, with the
+// How many times real time the export goes: scripted play of the real game
+// (each game lost played again) exported to WebM and to MP4 at the default 1440 x 1080, with the
 // file's size per minute of play.
 //
-//   vextron_export_bench [SECONDS] [webm|mp4] [WxH]   (default: 60 s, both)
-// Run under `taskset -c 0,1` for a two-core machine.
+//   vextron_export_bench [SECONDS] [webm|mp4|both] [WxH] [FOLDER]
+// (default: 60 s, both, 1440x1080); with a folder the videos are kept there
+// as level.webm and level.mp4. Run under `taskset -c 0,1` for two cores.
 #include <sys/stat.h>
 
 #include <chrono>
@@ -20,15 +21,17 @@ namespace {
 
 using namespace vextron;
 
-void Measure(const std::string& extension, int64_t lengthMicros, int width, int height) {
+void Measure(const std::string& extension, int64_t lengthMicros, int width, int height,
+             const std::string& keep) {
   const std::filesystem::path out =
-      std::filesystem::temp_directory_path() / ("vextron-export-bench." + extension);
+      keep.empty() ? std::filesystem::temp_directory_path() / ("vextron-export-bench." + extension)
+                   : std::filesystem::absolute(keep) / ("level." + extension);
   ExportOptions options;
   options.outPath = out.string();
   options.width = width;
   options.height = height;
   const auto start = std::chrono::steady_clock::now();
-  const ExportResult result = ExportReplay(testing::ScriptedLevel(lengthMicros), options);
+  const ExportResult result = ExportReplay(testing::ScriptedLevel(lengthMicros, true), options);
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double emulated = static_cast<double>(result.emulatedMicros) / 1e6;
@@ -38,14 +41,15 @@ void Measure(const std::string& extension, int64_t lengthMicros, int width, int 
       "minute)\n",
       extension.c_str(), width, height, emulated, wall, emulated / wall,
       static_cast<long long>(result.videoFrames), megabytes, megabytes * 60 / emulated);
-  std::filesystem::remove(out);
+  if (keep.empty()) std::filesystem::remove(out);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int64_t seconds = argc > 1 ? std::atoll(argv[1]) : 60;
-  const std::string only = argc > 2 ? argv[2] : "";
+  const std::string only = argc > 2 && std::string(argv[2]) != "both" ? argv[2] : "";
+  const std::string keep = argc > 4 ? argv[4] : "";
   int width = 1440, height = 1080;
   if (argc > 3 && !ParseSize(argv[3], width, height)) {
     std::fprintf(stderr, "bad size %s\n", argv[3]);
@@ -53,7 +57,8 @@ int main(int argc, char** argv) {
   }
   try {
     for (const char* extension : {"webm", "mp4"}) {
-      if (only.empty() || only == extension) Measure(extension, seconds * 1'000'000, width, height);
+      if (only.empty() || only == extension)
+        Measure(extension, seconds * 1'000'000, width, height, keep);
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());

@@ -17,10 +17,13 @@ namespace vextron::testing {
 
 constexpr int64_t kLevelAfterLoading = 2'000'000;  // loading takes under a second
 
-inline ProgramRun ScriptedLevel(int64_t lengthMicros) {
+// With playOn, every 5 s a Y and 2.5 s after it a starting score, which
+// answer the questions at a game's end: each game lost is played again, as
+// a long session goes on.
+inline ProgramRun ScriptedLevel(int64_t lengthMicros, bool playOn = false) {
   ProgramRun run;
   run.lengthMicros = lengthMicros;
-  run.run = [lengthMicros](HeadlessPlatform& platform) {
+  run.run = [lengthMicros, playOn](HeadlessPlatform& platform) {
     TempWorkDir dir;
     dir.WriteFile("VEXTRONA.DAT", SettingsFileBytes(44, 1, 1, 1, 0, 1, 0, "PILOT"));
     dir.WriteProgram("VTR1");
@@ -33,6 +36,10 @@ inline ProgramRun ScriptedLevel(int64_t lengthMicros) {
       if (phase < 12) platform.KeyAt(at, Key::Left);
       if (phase >= 20 && phase < 32) platform.KeyAt(at, Key::Right);
       if (step % 3 == 0) platform.KeyAt(at, Key::F9);
+    }
+    for (int64_t at = 30'000'000; playOn && at < lengthMicros; at += 5'000'000) {
+      platform.TypeAt(at, "Y");
+      platform.TypeAt(at + 2'500'000, "0\r");
     }
     platform.QuitAt(lengthMicros);
     Runtime runtime(platform);
