@@ -1,5 +1,7 @@
 // Shared by the browser tests: the site served from 127.0.0.1, Debian's
-// Chromium headless through puppeteer-core, and reading what the page shows.
+// Chromium (or, with VEXTRON_BROWSER=firefox, Debian's Firefox ESR through
+// WebDriver BiDi) headless through puppeteer-core, and reading what the page
+// shows.
 import {mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join} from 'node:path';
@@ -16,16 +18,41 @@ export function fail(message) {
   throw new Error(message);
 }
 
-// The site, a browser with a profile of its own (`preferences`: the
-// profile's settings, as the browser's settings page would write them), and
+export const browserName = process.env.VEXTRON_BROWSER ?? 'chromium';
+export const inFirefox = browserName === 'firefox';
+
+// A test that needs what only Chromium has (its DevTools protocol, its
+// installability check) says so: `test(name, chromiumOnly, body)`.
+export const chromiumOnly = {skip: inFirefox && 'needs Chromium\'s DevTools protocol'};
+
+// Firefox through puppeteer-core: its own profile, site data as the player's
+// settings leave it.
+async function startFirefox(profile, blockSiteData) {
+  return puppeteer.launch({
+    browser: 'firefox',
+    executablePath: process.env.VEXTRON_FIREFOX ?? '/usr/bin/firefox-esr',
+    headless: true,
+    userDataDir: profile,
+    args: ['--width=1024', '--height=768'],
+    defaultViewport: null,
+    // Site data blocked as the settings' "block all cookies" does.
+    extraPrefsFirefox: blockSiteData ? {'network.cookie.cookieBehavior': 2} : {},
+  });
+}
+
+// The site, a browser with a profile of its own (`blockSiteData`: as the
+// browser's settings do when the player blocks the data of every site), and
 // a way to end both.
-export async function startBrowser(siteDir, {extraArgs = [], preferences = null} = {}) {
+export async function startBrowser(siteDir, {extraArgs = [], blockSiteData = false} = {}) {
   const server = await serveSite(siteDir, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const profile = mkdtempSync(join(tmpdir(), 'vextron-chromium-'));
-  if (preferences) {
+  const profile = mkdtempSync(join(tmpdir(), `vextron-${browserName}-`));
+  if (inFirefox) return withServer(await startFirefox(profile, blockSiteData), server, profile, url);
+  if (blockSiteData) {
+    // As Chromium's settings page writes its "Block third-party and first-party cookies".
     mkdirSync(join(profile, 'Default'));
-    writeFileSync(join(profile, 'Default', 'Preferences'), JSON.stringify(preferences));
+    writeFileSync(join(profile, 'Default', 'Preferences'),
+                  JSON.stringify({profile: {default_content_setting_values: {cookies: 2}}}));
   }
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
@@ -39,6 +66,10 @@ export async function startBrowser(siteDir, {extraArgs = [], preferences = null}
     ignoreDefaultArgs: ['--enable-automation'],
     defaultViewport: null,
   });
+  return withServer(browser, server, profile, url);
+}
+
+function withServer(browser, server, profile, url) {
   const close = async () => {
     await browser.close().catch(() => {});
     stopServer();
@@ -214,7 +245,8 @@ export async function awaitProgram(page, name, seconds) {
 // end takes keys already waiting as the answer to the same question.
 export async function answer(page, ...keys) {
   for (const key of keys) {
-    await page.keyboard.press(key);
+    // The space bar by its character: WebDriver BiDi knows no key named Space.
+    await page.keyboard.press(key === 'Space' ? ' ' : key);
     await sleep(500);
   }
 }

@@ -7,7 +7,7 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {test} from 'node:test';
 
-import {awaitProgram, awaitText, fail, openPage, startBrowser} from './browser.mjs';
+import {awaitProgram, awaitText, fail, inFirefox, openPage, startBrowser} from './browser.mjs';
 
 const site = process.env.VEXTRON_SITE ?? 'build-web/site';
 
@@ -21,6 +21,23 @@ async function awaitCaches(page, wanted) {
   }, {timeout: 20000, polling: 200}, wanted).catch(async () => {
     fail(`the caches are ${JSON.stringify(await cacheNames(page))}, not ['${wanted}']`);
   });
+}
+
+// Chromium's own word on installing, and the manifest it read.
+async function checkInstallable(page) {
+  const client = await page.createCDPSession();
+  const {installabilityErrors} = await client.send('Page.getInstallabilityErrors');
+  if (installabilityErrors.length) {
+    fail(`not installable: ${installabilityErrors.map((e) => e.errorId).join(', ')}`);
+  }
+  const {errors, data} = await client.send('Page.getAppManifest');
+  if (errors.length) fail(`the manifest: ${errors.map((e) => e.message).join('; ')}`);
+  const manifest = JSON.parse(data);
+  const icons = manifest.icons.map((icon) => `${icon.sizes} ${icon.purpose}`).sort();
+  if (manifest.display !== 'standalone' || icons.join() !== '192x192 any,192x192 maskable,' +
+      '512x512 any,512x512 maskable') {
+    fail(`the manifest says display ${manifest.display}, icons ${icons.join(', ')}`);
+  }
 }
 
 const marked = (page) => page.evaluate(() => !!document.querySelector('meta[name="vextron-build"]'));
@@ -41,20 +58,9 @@ test('the page installs, takes a new version at the next start and plays offline
       if (!cached.includes(file)) fail(`${file} is not kept offline (kept: ${cached.join(' ')})`);
     }
 
-    // Chromium's own word on installing, and the manifest it read.
-    const client = await page.createCDPSession();
-    const {installabilityErrors} = await client.send('Page.getInstallabilityErrors');
-    if (installabilityErrors.length) {
-      fail(`not installable: ${installabilityErrors.map((e) => e.errorId).join(', ')}`);
-    }
-    const {errors, data} = await client.send('Page.getAppManifest');
-    if (errors.length) fail(`the manifest: ${errors.map((e) => e.message).join('; ')}`);
-    const manifest = JSON.parse(data);
-    const icons = manifest.icons.map((icon) => `${icon.sizes} ${icon.purpose}`).sort();
-    if (manifest.display !== 'standalone' || icons.join() !== '192x192 any,192x192 maskable,' +
-        '512x512 any,512x512 maskable') {
-      fail(`the manifest says display ${manifest.display}, icons ${icons.join(', ')}`);
-    }
+    // Chromium's own word on installing, and the manifest it read (Firefox
+    // installs no sites and has no such word).
+    if (!inFirefox) await checkInstallable(page);
     const favicon = await page.$eval('link[rel="icon"]', (link) => link.href);
     if (!(await page.evaluate(async (href) => (await fetch(href)).headers.get('Content-Type'),
                               favicon)).startsWith('image/png')) {

@@ -35,7 +35,7 @@ const stubs = {
 
 const cases = [
   {what: 'site data blocked in the browser\'s settings', message: 'blocks the data of this site',
-   preferences: {profile: {default_content_setting_values: {cookies: 2}}}, kept: 'Scores not kept'},
+   blockSiteData: true, kept: 'Scores not kept'},
   {what: 'IndexedDB refusing to open', message: 'blocks the data of this site',
    stub: stubs.openFails, kept: 'Scores not kept'},
   {what: 'no IndexedDB at all', message: 'keeps no files for this page', stub: stubs.noIndexedDB,
@@ -47,7 +47,7 @@ const cases = [
 
 for (const c of cases) {
   test(`${c.what}: the page says so and the game goes on`, async () => {
-    const {browser, url, close} = await startBrowser(site, {preferences: c.preferences});
+    const {browser, url, close} = await startBrowser(site, {blockSiteData: c.blockSiteData});
     const log = [];
     try {
       const page = await openPage(browser, url, {log, before: async (page) => {
