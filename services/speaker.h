@@ -39,6 +39,8 @@ class Speaker {
   // Emulated time at which the last queued element ends (0 when nothing is
   // left to sound).
   int64_t QueueEndMicros() const;
+  // Where what was queued ends, past or not (after a cut, no later than it).
+  double SoundEndMicros() const { return lastEnd_; }
 
   // False when the platform had no audio device: the timeline runs silently.
   bool audible() const { return audible_; }
