@@ -21,6 +21,11 @@ trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $row: $*" >&2; failures=$((failures + 1)); }
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# Run as root, the rows whose files root could read or write anyway run as
+# another user (65534) who owns the home; otherwise as the user running this.
+player=""
+[ "$(id -u)" != 0 ] || player=65534
+own_home() { [ -z "$player" ] || chown -R "$player:$player" "$H"; }
 unset DISPLAY WAYLAND_DISPLAY VEXTRON_FOLDER_LOCK VEXTRON_RENDERER
 
 # A fresh home for row $1: H, C (configuration), S (state), D (player folder).
@@ -77,8 +82,8 @@ refused_row "config 100 MB line" '$C/vextron.conf' "it is larger than 64 KiB" \
 fresh "config unreadable"
 printf 'volume = 20\n' >"$C/vextron.conf"
 chmod 000 "$C/vextron.conf"
-chown -R 65534:65534 "$H"
-as_user=65534 run
+own_home
+as_user=$player run
 expect_status 0
 expect_err "VTR1: $C/vextron.conf: not read (permission denied); ignored"
 
@@ -132,30 +137,39 @@ refusal_row "share plain file" \
 
 fresh "folder read-only"
 mkdir -p "$D"
-chown -R 65534:65534 "$H"
+own_home
 chmod 555 "$D"
-as_user=65534 run
+as_user=$player run
 expect_status 1
 expect_err "vextron: cannot use the player folder $D: it is read-only"
 
 fresh "folder of another user"
-mkdir -p "$D"
-chown 65534:65534 "$H" "$H/.config" "$C" "$H/.local" "$H/.local/state" "$S"
-as_user=65534 run
-expect_status 1
-expect_err "vextron: cannot use the player folder $D: it belongs to user root and is read-only for you"
+if [ -n "$player" ]; then
+  mkdir -p "$D"
+  own_home
+  chown 0:0 "$D"
+  as_user=$player run
+  expect_status 1
+  expect_err "vextron: cannot use the player folder $D: it belongs to user root and is read-only for you"
+else
+  echo "SKIP: $row: only root can give a folder to another user"
+fi
 
 # An older launcher's lock file, another user's: the folder's own lock does not care.
 fresh "old lock of another user"
-mkdir -p "$D"
-chown -R 65534:65534 "$H"
-echo x >"$D/.vextron.lock"
-chmod 600 "$D/.vextron.lock"
-chown 0:0 "$D/.vextron.lock"
-as_user=65534 run
-expect_status 0
-expect_err ""
-[ -f "$D/SCORES1.VEX" ] || fail "the folder was not set up"
+if [ -n "$player" ]; then
+  mkdir -p "$D"
+  own_home
+  echo x >"$D/.vextron.lock"
+  chmod 600 "$D/.vextron.lock"
+  chown 0:0 "$D/.vextron.lock"
+  as_user=$player run
+  expect_status 0
+  expect_err ""
+  [ -f "$D/SCORES1.VEX" ] || fail "the folder was not set up"
+else
+  echo "SKIP: $row: only root can give a file to another user"
+fi
 
 fresh "disk full"
 mkdir -p "$H/full"
