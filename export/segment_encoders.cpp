@@ -1,5 +1,8 @@
 #include "export/segment_encoders.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "export/export_error.h"
 #include "export/yuv_conversion.h"
 
@@ -11,6 +14,7 @@ SegmentEncoders::SegmentEncoders(VideoKind kind, const VideoFileSettings& settin
   for (int i = 0; i < threads; ++i) {
     encoders_.push_back(OpenVideoEncoder(kind, settings, globalHeader));
     pictures_.push_back(std::make_unique<ComposedPicture>(settings.width, settings.height));
+    frames_.emplace_back();
     yuv_.emplace_back(av_frame_alloc());
     AVFrame* yuv = yuv_.back().get();
     yuv->format = AV_PIX_FMT_YUV420P;
@@ -82,6 +86,7 @@ void SegmentEncoders::Work(int index) {
 void SegmentEncoders::Encode(int index, VideoRun& run) {
   AVCodecContext* encoder = encoders_[index].get();
   ComposedPicture* picture = pictures_[index].get();
+  Frame& shown = frames_[index];
   FramePtr& yuv = yuv_[index];
   YuvPlanes planes;
   PacketPtr packet(av_packet_alloc());
@@ -100,8 +105,23 @@ void SegmentEncoders::Encode(int index, VideoRun& run) {
   // The picture this thread kept is of some earlier run: start afresh.
   picture->Reset();
   bool first = true;
-  for (const auto& [frame, count] : run.pictures) {
-    const std::vector<DisplayRect>& rects = picture->Show(*frame);
+  for (const RunPicture& next : run.pictures) {
+    if (next.whole) {
+      shown = next.frame;
+    } else {
+      // The changed rows' pixels, in the place of the picture before.
+      const size_t width = static_cast<size_t>(next.frame.width);
+      const uint32_t* rows = next.frame.pixels.data();
+      for (size_t y = 0; y < next.frame.changedRows.size(); ++y) {
+        if (!next.frame.changedRows[y]) continue;
+        std::copy(rows, rows + width, shown.pixels.begin() + static_cast<ptrdiff_t>(y * width));
+        rows += width;
+      }
+      shown.border = next.frame.border;
+      shown.shiftPixels = next.frame.shiftPixels;
+      shown.changedRows = next.frame.changedRows;
+    }
+    const std::vector<DisplayRect>& rects = picture->Show(shown);
     CheckAv(av_frame_make_writable(yuv.get()), "picture buffer");
     for (int i = 0; i < 3; ++i) {
       planes.data[i] = yuv->data[i];
@@ -113,7 +133,7 @@ void SegmentEncoders::Encode(int index, VideoRun& run) {
     } else {
       ConvertToYuv(picture->pixels().data(), settings_.width, settings_.height, rects, planes);
     }
-    for (int64_t n = 0; n < count; ++n) {
+    for (int64_t n = 0; n < next.frames; ++n) {
       yuv->pict_type = first ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
       first = false;
       // The encoder's own count goes on from run to run, evenly spaced.

@@ -1,8 +1,9 @@
 // Video encoded by several threads at once: the frames are cut into runs of
 // a few seconds, each starting with a key frame, and each thread encodes the
 // next run not taken with an encoder and a picture of its own. The runs come
-// back in order, so their packets join into one stream. A handful of runs
-// are in hand at a time, each a list of the 320 x 200 pictures it shows.
+// back in order, so their packets join into one stream. A few runs a thread
+// are in hand at a time, each its first 320 x 200 picture and then only the
+// rows each next picture changed.
 #pragma once
 
 #include <condition_variable>
@@ -22,13 +23,21 @@
 
 namespace vextron {
 
+// A picture of a run and the number of frames that show it: the whole frame,
+// or (after the first) its place and changedRows with the pixels of only
+// those rows, one after another.
+struct RunPicture {
+  Frame frame;
+  bool whole = true;
+  int64_t frames = 0;
+};
+
 struct VideoRun {
   int64_t firstFrame = 0;  // the output frame it starts at
   int64_t frames = 0;
-  // Each picture and the number of frames that show it, in order.
-  std::vector<std::pair<std::shared_ptr<const Frame>, int64_t>> pictures;
-  std::vector<PacketPtr> packets;  // in the encoder's time base, from frame 0
-  std::string error;               // what went wrong, when done without packets
+  std::vector<RunPicture> pictures;  // in order
+  std::vector<PacketPtr> packets;    // in the encoder's time base, from frame 0
+  std::string error;                 // what went wrong, when done without packets
   bool done = false;
 };
 
@@ -57,6 +66,7 @@ class SegmentEncoders {
   // Per thread: its encoder, its picture and that picture in YUV, its frame count.
   std::vector<CodecContextPtr> encoders_;
   std::vector<std::unique_ptr<ComposedPicture>> pictures_;
+  std::vector<Frame> frames_;  // the picture the run has come to
   std::vector<FramePtr> yuv_;
   std::vector<int64_t> sent_;
   mutable std::mutex mutex_;

@@ -14,8 +14,9 @@ namespace {
 
 // Each run starts with a key frame: a place to seek to every two seconds.
 constexpr int kRunSeconds = 2;
-// More threads than this gain little and each holds an encoder's memory.
-constexpr int kMostThreads = 12;
+// More threads than this gained nothing here (the program's own thread was
+// the limit), and each VP9 encoder at 1440 x 1080 holds some 140 MB.
+constexpr int kMostThreads = 8;
 
 }  // namespace
 
@@ -93,7 +94,7 @@ void VideoFile::AddPicture(std::shared_ptr<const Frame> picture, int64_t frames)
   while (frames > 0) {
     if (run_->frames == 0) run_->firstFrame = frames_;
     const int64_t take = std::min(frames, runFrames - run_->frames);
-    run_->pictures.emplace_back(picture, take);
+    AddToRun(*picture, take);
     run_->frames += take;
     frames_ += take;
     frames -= take;
@@ -103,6 +104,36 @@ void VideoFile::AddPicture(std::shared_ptr<const Frame> picture, int64_t frames)
       WriteRuns(false);
     }
   }
+}
+
+void VideoFile::AddToRun(const Frame& picture, int64_t frames) {
+  // Its changedRows are since the picture added before it.
+  std::vector<RunPicture>& pictures = run_->pictures;
+  RunPicture next;
+  next.frames = frames;
+  const bool sameSize = !pictures.empty() && picture.width == runWidth_ &&
+                        picture.height == runHeight_ && !picture.changedRows.empty() &&
+                        picture.changedRows.size() == static_cast<size_t>(picture.height);
+  if (!sameSize) {
+    next.frame = picture;
+  } else {
+    next.whole = false;
+    next.frame.width = picture.width;
+    next.frame.height = picture.height;
+    next.frame.border = picture.border;
+    next.frame.shiftPixels = picture.shiftPixels;
+    next.frame.changedRows = picture.changedRows;
+    next.frame.pixels.clear();
+    const size_t width = static_cast<size_t>(picture.width);
+    for (size_t y = 0; y < picture.changedRows.size(); ++y) {
+      if (!picture.changedRows[y]) continue;
+      const auto row = picture.pixels.begin() + static_cast<ptrdiff_t>(y * width);
+      next.frame.pixels.insert(next.frame.pixels.end(), row, row + static_cast<ptrdiff_t>(width));
+    }
+  }
+  runWidth_ = picture.width;
+  runHeight_ = picture.height;
+  pictures.push_back(std::move(next));
 }
 
 void VideoFile::WriteRuns(bool wait) {

@@ -27,7 +27,8 @@ class VideoFile {
   VideoFile(const VideoFile&) = delete;
   VideoFile& operator=(const VideoFile&) = delete;
 
-  // The next `frames` frames show `picture` (one with no pixels: black).
+  // The next `frames` frames show `picture` (one with no pixels: black), whose
+  // changedRows are since the picture added before it.
   void AddPicture(std::shared_ptr<const Frame> picture, int64_t frames);
   // The next mono samples.
   void AddSamples(const float* samples, int64_t count);
@@ -39,6 +40,9 @@ class VideoFile {
 
  private:
   void OpenAudio(VideoKind kind);
+  // Adds the picture to the run: whole at its start or at a new size,
+  // otherwise only the rows it changed.
+  void AddToRun(const Frame& picture, int64_t frames);
   void SendSound(const float* data, int count);
   void TakeAudioPackets();
   // Writes the runs that are done (waiting for each with `wait`), each
@@ -56,6 +60,7 @@ class VideoFile {
   FramePtr sound_;
   PacketPtr packet_;
   std::unique_ptr<VideoRun> run_;
+  int runWidth_ = 0, runHeight_ = 0;
   int64_t frames_ = 0;
   int64_t samplesIn_ = 0;   // every sample handed in
   int64_t samplesOut_ = 0;  // those sent to the encoder
