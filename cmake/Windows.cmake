@@ -47,7 +47,7 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 set(windows_posix_tests files/file_table_test.cpp files/file_writing_test.cpp
     options/player_file_test.cpp game/level_end_test.cpp files/read_only_test.cpp
-    options/host_options_test.cpp)
+    options/host_options_test.cpp files/folder_lock_test.cpp)
 function(vextron_windows_test_program folder)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
   foreach(left_out ${windows_posix_tests})

@@ -17,6 +17,8 @@
 #define O_CLOEXEC (_O_NOINHERIT | _O_BINARY)
 // Windows opens no folder as a file: the folder's sync is skipped.
 #define O_DIRECTORY 0
+// No open waits there for a pipe's other end; nothing to turn off.
+#define O_NONBLOCK 0
 // Windows sockets' "quota exceeded", a number no C run-time error has.
 #define EDQUOT 10069
 #define LOCK_SH 1
