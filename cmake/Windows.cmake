@@ -73,3 +73,24 @@ vextron_windows_test_program(datafiles vextron_datafiles)
 vextron_windows_test_program(runtime vextron_datafiles)
 vextron_windows_test_program(game vextron_game)
 vextron_windows_test_program(frontend vextron_frontend)
+
+# --- the window and the two programs. The X11 parts and the termination
+# watcher have stand-ins (cmake/windows/sdl_standins_windows.cpp); the host,
+# the platform and the screenshot writer compile through the bridge.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+find_package(PNG REQUIRED)
+file(GLOB SDL_SOURCES CONFIGURE_DEPENDS platform/sdl/*.cpp)
+list(FILTER SDL_SOURCES EXCLUDE REGEX ".*/(x11_[a-z_]+|termination)\\.cpp$")
+add_library(vextron_sdl STATIC ${SDL_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/windows/sdl_standins_windows.cpp)
+target_link_libraries(vextron_sdl PUBLIC vextron_services PRIVATE PkgConfig::SDL2 PNG::PNG)
+set_source_files_properties(platform/sdl/sdl_host.cpp platform/sdl/sdl_platform.cpp
+  platform/sdl/screenshot.cpp
+  PROPERTIES COMPILE_OPTIONS "-include;${CMAKE_SOURCE_DIR}/cmake/windows/posix_bridge.h")
+# A message printing the current folder passes wchar_t text to %s there.
+set_property(SOURCE platform/sdl/sdl_host.cpp APPEND PROPERTY COMPILE_OPTIONS -Wno-format)
+
+add_executable(VTR game/main.cpp)
+target_link_libraries(VTR PRIVATE vextron_game vextron_sdl)
+add_executable(VTR1 frontend/main.cpp)
+target_link_libraries(VTR1 PRIVATE vextron_frontend vextron_sdl)

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <stdlib.h>
+#include <time.h>
 
 // Every open of those files has O_CLOEXEC, and every one must be binary:
 // the C run-time's default text mode writes CR CR LF for the files' CR LF.
@@ -41,3 +42,9 @@ inline int setenv(const char* name, const char* value, int overwrite) {
 }
 inline int unsetenv(const char* name) { return _putenv_s(name, ""); }
 inline int access(const wchar_t* path, int mode) { return _waccess(path, mode & ~X_OK); }
+// Paths' c_str() is wchar_t text on Windows.
+inline int open(const wchar_t* path, int flags, int mode) { return _wopen(path, flags, mode); }
+inline int unlink(const wchar_t* path) { return _wunlink(path); }
+inline struct tm* localtime_r(const time_t* time, struct tm* result) {
+  return localtime_s(result, time) == 0 ? result : nullptr;
+}
