@@ -90,7 +90,10 @@ set_source_files_properties(platform/sdl/sdl_host.cpp platform/sdl/sdl_platform.
 # A message printing the current folder passes wchar_t text to %s there.
 set_property(SOURCE platform/sdl/sdl_host.cpp APPEND PROPERTY COMPILE_OPTIONS -Wno-format)
 
-add_executable(VTR game/main.cpp)
-target_link_libraries(VTR PRIVATE vextron_game vextron_sdl)
+# The game's host side (recording, playing back) as the Linux build has it.
+file(GLOB GAME_HOST_SOURCES CONFIGURE_DEPENDS host/game_*.cpp)
+add_executable(VTR game/main.cpp ${GAME_HOST_SOURCES})
+target_link_libraries(VTR PRIVATE vextron_game vextron_replay vextron_headless vextron_sdl)
+target_compile_definitions(VTR PRIVATE VEXTRON_VERSION="${PROJECT_VERSION}")
 add_executable(VTR1 frontend/main.cpp)
 target_link_libraries(VTR1 PRIVATE vextron_frontend vextron_sdl)
