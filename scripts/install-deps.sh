@@ -6,7 +6,7 @@
 set -euo pipefail
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
           libbenchmark-dev xvfb xdotool x11-utils imagemagick valgrind
-          clang libclang-rt-14-dev emscripten nodejs chromium
+          clang libclang-rt-14-dev emscripten nodejs chromium firefox-esr
           dpkg-dev file lintian desktop-file-utils appstream
           libavformat-dev libavcodec-dev libavutil-dev)
 # npm comes with some builds of nodejs and as a package of its own with Debian's.

@@ -2,7 +2,7 @@
 // first key, then the title's tones come out of Web Audio at their pitch.
 import {test} from 'node:test';
 
-import {answer, awaitText, fail, openPage, sleep, startBrowser} from './browser.mjs';
+import {answer, awaitText, fail, inFirefox, openPage, sleep, startBrowser} from './browser.mjs';
 
 const site = process.env.VEXTRON_SITE ?? 'build-web/site';
 
@@ -46,7 +46,11 @@ function tones(samples, rate) {
 
 const near = (hz, wanted) => Math.abs(hz - wanted) / wanted < 0.03;
 
-test('the audio starts at the first key and the title tones sound at their pitch', async () => {
+// Headless Firefox finds no sound device here: its AudioContext never runs.
+const noSoundDevice = {skip: inFirefox && 'headless Firefox has no sound device here'};
+
+test('the audio starts at the first key and the title tones sound at their pitch', noSoundDevice,
+     async () => {
   const {browser, url, close} = await startBrowser(site);
   const log = [];
   try {

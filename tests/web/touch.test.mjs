@@ -7,8 +7,8 @@
 // Fire as button 1. Then the score history, by the buttons too.
 import {test} from 'node:test';
 
-import {awaitProgram, awaitText, energy, expectShipMoves, expectShot, fail, magenta, openPage,
-        picture, shipLeft, sleep, startBrowser} from './browser.mjs';
+import {awaitProgram, awaitText, energy, expectShipMoves, expectShot, fail, inFirefox, magenta,
+        openPage, picture, shipLeft, sleep, startBrowser} from './browser.mjs';
 
 const site = process.env.VEXTRON_SITE ?? 'build-web/site';
 
@@ -73,6 +73,21 @@ async function pictureToScreen(page, x, y) {
   });
   return {x: box.x + (8 + shift + x + 0.5) * box.width / width,
           y: box.y + (8 + y + 0.5) * box.height / height};
+}
+
+// A phone's page. Firefox cannot be told that it is a touch screen (WebDriver
+// BiDi emulates none): its page learns it at the first touch, as a page does
+// on any screen, so the phone touches the picture once first.
+async function openPhone(browser, url, log, viewport) {
+  const page = await openPage(browser, url, {log, before: (page) => page.emulate({
+    userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile', viewport,
+  })});
+  await awaitProgram(page, 'VTR1', 20);
+  if (inFirefox) {
+    const at = await centre(page, '#canvas');
+    await page.touchscreen.tap(at.x, at.y);
+  }
+  return page;
 }
 
 // The layout a phone gets: no keyboard key line; sideways, the buttons beside
@@ -150,6 +165,19 @@ async function drag(page, by) {
   await sleep(200);
 }
 
+// The joystick's button held a moment fires: a shot or more (a held trigger
+// fires again), two units of energy each.
+async function expectTriggerFires(page) {
+  let before = 0, after = 0;
+  const fired = () => after > 0 && after < before && (before - after) % 2 === 0;
+  for (const until = Date.now() + 20000; Date.now() < until && !fired();) {
+    before = energy(await picture(page));
+    await touch(page, 'F9', 200);
+    after = energy(await picture(page));
+  }
+  if (!fired()) fail(`Fire did not fire (energy ${before} to ${after})`);
+}
+
 const journeys = [
   {mode: 'the keyboard', controls: ['k'], viewport: upright, play: async (page) => {
     if (await page.$('#touch .joystick') && await page.$eval('#touch .joystick',
@@ -167,7 +195,7 @@ const journeys = [
     }
     await expectShipMoves(page, 1, () => drag(page, 60), 'a finger moved right');
     await expectShipMoves(page, -1, () => drag(page, -60), 'a finger moved left');
-    await expectShot(page, () => touch(page, 'F9', 200), 'Fire');
+    await expectTriggerFires(page);
   }},
   {mode: 'Direct', controls: ['j', 'd'], viewport: upright, play: async (page) => {
     await expectShipUnderFinger(page, 60);
@@ -177,9 +205,7 @@ const journeys = [
     await sleep(500);
     await checkLayout(page, sideways);
     await expectShipUnderFinger(page, 120);
-    await expectShot(page, () => touch(page, 'F9', 200), 'Fire');
-    const left = energy(await picture(page));
-    if (left <= 0) fail(`energy ${left} after the shots`);
+    await expectTriggerFires(page);
   }},
 ];
 
@@ -188,10 +214,7 @@ for (const journey of journeys) {
     const {browser, url, close} = await startBrowser(site);
     const log = [];
     try {
-      const page = await openPage(browser, url, {log, before: (page) => page.emulate({
-        userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile', viewport: journey.viewport,
-      })});
-      await awaitProgram(page, 'VTR1', 20);
+      const page = await openPhone(browser, url, log, journey.viewport);
       await checkLayout(page, journey.viewport);
       await frontEndToLevel(page, journey.controls);
       await journey.play(page);
@@ -208,10 +231,7 @@ test('on a touch screen the score history is read by the buttons', async () => {
   const {browser, url, close} = await startBrowser(site);
   const log = [];
   try {
-    const page = await openPage(browser, url, {log, before: (page) => page.emulate({
-      userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile', viewport: sideways,
-    })});
-    await awaitProgram(page, 'VTR1', 20);
+    const page = await openPhone(browser, url, log, sideways);
     await awaitText(page, 17, 'Hit C/R to Continue.? ', 20);
     await touch(page, 'Enter');
     await awaitText(page, 11, 'Press Any Key to Start', 20);
