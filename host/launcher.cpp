@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "host/carry_commands.h"
 #include "host/player_folder.h"
 #include "services/folder_lock.h"
 #include "services/host_options.h"
@@ -80,6 +81,11 @@ int Play(const Installation& installation, Arguments arguments) {
   return Fail("cannot start " + frontEnd + ": " + os::ErrorText(started));
 }
 
+int ExportFilesVerb(const Installation&, Arguments arguments) { return ExportFiles(arguments); }
+int ImportFilesVerb(const Installation& installation, Arguments arguments) {
+  return ImportFiles(installation.shipped, arguments);
+}
+
 struct Verb {
   std::string_view name;
   std::string_view summary;
@@ -90,13 +96,16 @@ constexpr Verb kVerbs[] = {
     {"play", "start the front end in a window (what no command means)", Play},
     {"help", "print this help and exit", Help},
     {"version", "print the version and exit", Version},
+    {"export-files", "write your score files and replays into one FILE", ExportFilesVerb},
+    {"import-files", "replace your score files with those of FILE, add its replays",
+     ImportFilesVerb},
 };
 
 int Help(const Installation&, Arguments) {
   std::string commands;
   for (const Verb& verb : kVerbs) {
     std::string name(verb.name);
-    name.resize(10, ' ');
+    name.resize(14, ' ');
     commands += "  " + name + std::string(verb.summary) + "\n";
   }
   // The programs' options, and the launcher's own beside --help.
