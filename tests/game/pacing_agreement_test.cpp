@@ -22,7 +22,7 @@ struct PassSeen {
   bool operator==(const PassSeen&) const = default;
 };
 
-std::vector<PassSeen> PlayALevel(HeadlessPacing pacing, int64_t* screenSum) {
+std::vector<PassSeen> PlayALevel(HeadlessPacing pacing, uint64_t* screenSum) {
   SettingsChoice settings;
   settings.controlMode = 1;  // the keyboard's traps
   settings.soundOn = 1;
@@ -51,10 +51,10 @@ std::vector<PassSeen> PlayALevel(HeadlessPacing pacing, int64_t* screenSum) {
 }
 
 TEST_P(GamePacing, TheSameKeysMakeTheSameLevel) {
-  int64_t referenceScreen = 0;
+  uint64_t referenceScreen = 0;
   const std::vector<PassSeen> reference = PlayALevel(HeadlessPacing::Visible, &referenceScreen);
   ASSERT_GT(reference.size(), 50u);
-  int64_t screen = 0;
+  uint64_t screen = 0;
   const std::vector<PassSeen> seen = PlayALevel(GetParam(), &screen);
   EXPECT_EQ(seen, reference);
   EXPECT_EQ(screen, referenceScreen);
