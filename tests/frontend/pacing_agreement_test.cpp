@@ -45,6 +45,7 @@ TEST_P(FrontEndPacing, AKeyJustBeforeAQuestionsTimeOutAnswersIt) {
       FrontEndSession f(pacing);
       f.ToPrompt();
       f.session.platform.TypeAt(f.now() + timeOut - before, "Y");
+      f.session.platform.QuitAt(f.now() + 5 * timeOut);  // a question that never times out
       Answered answered;
       answered.next = f.Dispatch(Stage::PromptScreen);
       answered.answer = f.state().prompts[0].answerText;
@@ -61,6 +62,8 @@ TEST_P(FrontEndPacing, AnUnansweredQuestionTimesOutAtTheSamePoll) {
   FrontEndSession f(GetParam());
   f.ToPrompt();
   const int64_t start = f.now();
+  // A question that never timed out would wait for ever.
+  f.session.platform.QuitAt(start + 60'000'000);
   EXPECT_EQ(f.Dispatch(Stage::PromptScreen), Stage::TitleEntry);
   EXPECT_EQ(f.now() - start, FirstQuestionTimeOut());
   EXPECT_EQ(f.state().timeOut, 1);
@@ -112,6 +115,7 @@ TEST_P(FrontEndPacing, TwentyAnswersKeepEmulatedTimeOnRealTime) {
     const int64_t offset = rt.clock().PlatformOffset();
     const int64_t emulatedStart = f.now();
     const int64_t realStart = platform.now();
+    platform.QuitAt(realStart + 300'000'000);  // a question that never times out
     Seen seen;
     for (int round = 0; round < 5; ++round) {
       const std::string_view keys = "YNK\r";

@@ -366,12 +366,12 @@ TEST(Pacing, EmptyPollsPassAtOnceYetEveryKeyComesAtTheSamePollAndMoment) {
 }
 
 TEST(Pacing, PollsEndingExactlyOnATickOrAKeysArrivalSeeThemAtTheSamePoll) {
-  // Polls of exactly 500 us from 426 us on: poll 109 ends on the first
-  // tick's first microsecond (54926), and keys arrive exactly at a poll's
-  // end, at its start plus one, and a microsecond before it ends.
-  const int64_t poll = 500;
-  const int64_t first = 426;
-  ASSERT_EQ(static_cast<int64_t>(std::ceil(kTickMicros)), first + 109 * poll);
+  // Polls that only read the buffer, from a start that puts a poll's end on
+  // the first tick's first microsecond (54926); keys arrive exactly at a
+  // poll's end, at its start plus one, and a microsecond before it ends.
+  const int64_t poll = costs::kReadKey;
+  const int64_t tickStart = static_cast<int64_t>(std::ceil(kTickMicros));
+  const int64_t first = tickStart % poll;
   struct Seen {
     std::vector<std::pair<int64_t, int64_t>> keys;  // poll, emulated time
     std::vector<int64_t> tickTimes;
@@ -389,7 +389,6 @@ TEST(Pacing, PollsEndingExactlyOnATickOrAKeysArrivalSeeThemAtTheSamePoll) {
     rt.clock().Spend(first);
     for (int64_t n = 1; seen.keys.size() < 3 && n < 20'000; ++n) {
       const int64_t pollStart = rt.clock().Now();
-      rt.clock().Spend(poll - costs::kReadKey);
       if (const std::string key = rt.keyboard().ReadKey(); !key.empty()) {
         seen.keys.push_back({n, rt.clock().Now()});
       } else if (batched) {
@@ -401,7 +400,7 @@ TEST(Pacing, PollsEndingExactlyOnATickOrAKeysArrivalSeeThemAtTheSamePoll) {
   const Seen reference = run(HeadlessPacing::Visible, false);
   ASSERT_EQ(reference.keys.size(), 3u);
   ASSERT_GE(reference.tickTimes.size(), 1u);
-  EXPECT_EQ(reference.tickTimes[0], first + 109 * poll);
+  EXPECT_EQ(reference.tickTimes[0], tickStart);
   for (HeadlessPacing pacing : {HeadlessPacing::Hidden, HeadlessPacing::Window}) {
     for (bool batched : {false, true}) {
       SCOPED_TRACE(std::to_string(static_cast<int>(pacing)) + (batched ? " batched" : ""));
