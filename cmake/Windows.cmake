@@ -97,3 +97,10 @@ target_link_libraries(VTR PRIVATE vextron_game vextron_replay vextron_headless v
 target_compile_definitions(VTR PRIVATE VEXTRON_VERSION="${PROJECT_VERSION}")
 add_executable(VTR1 frontend/main.cpp)
 target_link_libraries(VTR1 PRIVATE vextron_frontend vextron_sdl)
+
+# The window's unit tests (SDL's dummy and offscreen drivers, no real
+# window). SDL2 without SDL2main: GoogleTest's main is the program's.
+add_library(vextron_windows_sdl2 INTERFACE)
+target_include_directories(vextron_windows_sdl2 INTERFACE ${SDL2_INCLUDE_DIRS})
+target_link_libraries(vextron_windows_sdl2 INTERFACE -L${SDL2_LIBDIR} -lSDL2)
+vextron_windows_test_program(sdl vextron_sdl vextron_windows_sdl2 PNG::PNG)

@@ -103,8 +103,8 @@ TEST(Comforts, VolumeKeysStayWithTheWindowAndTellTheHost) {
 
 TEST(Comforts, TheLevelIsKeptForTheNextWindow) {
   testing::TempWorkDir dir(false);
-  setenv("XDG_STATE_HOME", dir.path().c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
+  setenv("XDG_STATE_HOME", dir.path().string().c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (dir.path() / "config").string().c_str(), 1);
   const std::filesystem::path state = dir.path() / "vextron" / "state";
   // Nothing kept yet: the defaults, and the first change makes the file.
   EXPECT_EQ(RememberedWindowOptions("VTR1", LoadHostOptions({}).options).host.volume, 100);
