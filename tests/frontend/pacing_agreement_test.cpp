@@ -142,6 +142,8 @@ TEST_P(FrontEndPacing, TwentyAnswersKeepEmulatedTimeOnRealTime) {
   drift = 0;
   const Seen seen = run(GetParam(), &drift, &moved);
   EXPECT_EQ(seen, reference);
+  RecordProperty("drift_micros", static_cast<int>(drift));
+  RecordProperty("mapping_moved_micros", static_cast<int>(moved));
   // Within 1 % over the whole session (at most the idle lead ahead at its
   // end), and no key moved the mapping. The hidden platform's clock moves
   // only when input is due, so it has no real time to keep to.
