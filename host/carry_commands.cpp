@@ -84,12 +84,23 @@ class HeldLock {
   ~HeldLock() {
     if (handle_ != os::kNoLock) os::ReleaseFolderLock(handle_);
   }
+  void Take(os::LockHandle handle) { handle_ = handle; }
   HeldLock(const HeldLock&) = delete;
   HeldLock& operator=(const HeldLock&) = delete;
 
  private:
   os::LockHandle handle_;
 };
+
+// Enters and locks the player folder as it is, setting nothing up.
+std::string LockFolder(const std::string& folder, os::LockHandle& handle) {
+  std::error_code error;
+  fs::current_path(folder, error);
+  if (error) return "cannot use the player folder " + folder + ": " + os::ErrorText(error.value());
+  int lockError = 0;
+  if (os::LockCurrentFolder(handle, lockError) == os::LockResult::Busy) return kRunning;
+  return {};
+}
 
 bool Confirmed(const std::string& question) {
   std::fprintf(stderr, "%s Replace? [y/N] ", question.c_str());
@@ -116,12 +127,10 @@ int ExportFiles(std::span<const std::string> arguments) {
   if (!fs::is_directory(*folder, error)) {
     return Fail("there is no player folder " + *folder + " yet, so nothing to export");
   }
-  fs::current_path(*folder, error);
-  if (error)
-    return Fail("cannot use the player folder " + *folder + ": " + os::ErrorText(error.value()));
   os::LockHandle handle = os::kNoLock;
-  int lockError = 0;
-  if (os::LockCurrentFolder(handle, lockError) == os::LockResult::Busy) return Fail(kRunning);
+  if (const std::string problem = LockFolder(*folder, handle); !problem.empty()) {
+    return Fail(problem);
+  }
   const HeldLock held(handle);
 
   const GatheredFiles gathered = GatherFiles(*folder);
@@ -165,16 +174,28 @@ int ImportFiles(const std::string& shipped, std::span<const std::string> argumen
                 "replaces them without asking)" + unchanged);
   }
 
-  const PlayerFolder opened = OpenPlayerFolder(*folder, shipped);
-  if (opened.outcome == PlayerFolder::Outcome::Refused) return Fail(opened.refusal);
-  if (opened.outcome == PlayerFolder::Outcome::Busy) return Fail(kRunning);
-  const HeldLock held(opened.lock);
-  if (!opened.warning.empty()) Fail(opened.warning);
-
+  // An existing folder is only locked: a player who says no finds it as it
+  // was. A new one is made and set up as for a first game, once agreed to.
+  std::error_code error;
+  const bool existing = fs::exists(fs::symlink_status(*folder, error));
+  os::LockHandle handle = os::kNoLock;
+  if (existing) {
+    if (const std::string problem = LockFolder(*folder, handle); !problem.empty()) {
+      return Fail(problem);
+    }
+  }
+  HeldLock held(handle);
   const std::string question = ImportQuestion("in " + *folder, source, files);
   if (!line.yes && !Confirmed(question)) {
     std::fprintf(stderr, "Nothing was changed.\n");
     return 1;
+  }
+  if (!existing) {
+    const PlayerFolder opened = OpenPlayerFolder(*folder, shipped);
+    if (opened.outcome == PlayerFolder::Outcome::Refused) return Fail(opened.refusal);
+    if (opened.outcome == PlayerFolder::Outcome::Busy) return Fail(kRunning);
+    if (!opened.warning.empty()) Fail(opened.warning);
+    held.Take(opened.lock);
   }
   if (const std::string stopped = PutFiles(*folder, files); !stopped.empty()) {
     return Fail(refused + "stopped at " + stopped +
