@@ -95,9 +95,8 @@ void ReplayRecorder::OnLocalTime(int64_t micros, const LocalTime& time) {
   Saw(micros);
 }
 
-void ReplayRecorder::OnInput(int64_t micros, const InputEvent& event, uint32_t point,
-                             int64_t earlier) {
-  if (!inputs_.Append(streams_.inputs, {micros, point, event, earlier})) return;
+void ReplayRecorder::OnInput(int64_t micros, const InputEvent& event, uint32_t point) {
+  if (!inputs_.Append(streams_.inputs, {micros, point, event})) return;
   Saw(micros);
 }
 

@@ -199,13 +199,14 @@ const journeys = [
   }},
   {mode: 'Direct', controls: ['j', 'd'], viewport: upright, play: async (page) => {
     await expectShipUnderFinger(page, 60);
+    // Early in the level, before the targets come down on the ship.
+    await expectTriggerFires(page);
     await expectShipUnderFinger(page, 250);
     // Turned sideways in the middle of the level: the finger still steers.
     await page.setViewport(sideways);
     await sleep(500);
     await checkLayout(page, sideways);
     await expectShipUnderFinger(page, 120);
-    await expectTriggerFires(page);
   }},
 ];
 
