@@ -219,6 +219,7 @@ void FileTable::OpenTextFile(std::string_view name, FileMode mode, int fileNumbe
     const int fd = ::open(existing->name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) FailOpen(errno, name);
     file->data = ReadWhole(fd, name);
+    if (tap_) tap_->FileRead(name, file->data);
     // Everything from the end-of-file byte on is not part of the text.
     const size_t mark = file->data.find('\x1a');
     if (mark != std::string::npos) file->data.resize(mark);
@@ -290,6 +291,7 @@ void FileTable::Complete(OpenFile& file) {
     FailWrite(error, file.name);
   }
   SyncDirectory(file.targetPath);
+  if (tap_) tap_->FileWritten(file.name);
 }
 
 FileTable::UpdateLock::UpdateLock(UpdateLock&& other) noexcept

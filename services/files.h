@@ -8,6 +8,7 @@
 #include <string_view>
 #include <variant>
 
+#include "services/input_tap.h"
 #include "services/machine_clock.h"
 
 namespace vextron {
@@ -42,6 +43,9 @@ class FileTable {
   ~FileTable();
   FileTable(const FileTable&) = delete;
   FileTable& operator=(const FileTable&) = delete;
+
+  // Told of every file read and every output put in place (none: nobody).
+  void SetTap(InputTap* tap) { tap_ = tap; }
 
   void OpenTextFile(std::string_view name, FileMode mode, int fileNumber);
   int ReadItemInteger(int fileNumber);
@@ -81,9 +85,10 @@ class FileTable {
 
   OpenFile& Require(int fileNumber);       // "Bad file number" unless open
   OpenFile& RequireInput(int fileNumber);  // and "Input past end" for output
-  static void Complete(OpenFile& file);
+  void Complete(OpenFile& file);
 
   MachineClock& clock_;
+  InputTap* tap_ = nullptr;
   std::array<std::unique_ptr<OpenFile>, kMaxFileNumber + 1> files_;  // element 0 unused
 };
 

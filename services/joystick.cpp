@@ -27,11 +27,19 @@ int AxisReading(double axis) {
   return axis < 0 ? 50 - offset : 50 + offset;
 }
 
-Joystick::Joystick(Platform& platform, MachineClock& clock) : platform_(platform), clock_(clock) {
+JoystickSample Joystick::Ports::Sample(int port) const {
+  const JoystickSample sample =
+      inputs.feed ? inputs.feed->SampleJoystick(port) : platform.SampleJoystick(port);
+  if (inputs.tap) inputs.tap->JoystickSampled(clock.Now(), port, sample);
+  return sample;
+}
+
+Joystick::Joystick(Platform& platform, MachineClock& clock, const MachineInputs& inputs)
+    : ports_(std::make_shared<const Ports>(Ports{platform, clock, inputs})), clock_(clock) {
   clock_.AddTickListener(
-      [&platform, triggers = triggers_] {
+      [ports = ports_, triggers = triggers_] {
         if (!triggers->enabled) return;
-        const JoystickSample devices[2] = {platform.SampleJoystick(0), platform.SampleJoystick(1)};
+        const JoystickSample devices[2] = {ports->Sample(0), ports->Sample(1)};
         for (int button = 0; button < 4; ++button) {
           if (Pressed(devices[button % 2], button)) triggers->latched[button] = true;
         }
@@ -43,7 +51,7 @@ int Joystick::ReadStick(int n) {
   if (n < 0 || n > 3) IllegalFunctionCall();
   if (n == 0) {
     for (int device = 0; device < 2; ++device) {
-      const JoystickSample sample = platform_.SampleJoystick(device);
+      const JoystickSample sample = ports_->Sample(device);
       // A port without a stick never answers: its readings stay as they were.
       if (!sample.present) continue;
       axes_[device * 2] = AxisReading(sample.x);
@@ -66,7 +74,7 @@ int Joystick::ReadTrigger(int n) {
   clock_.Spend(costs::kReadTrigger);
   const int button = n / 2;
   if (n % 2 == 1) {
-    const JoystickSample sample = platform_.SampleJoystick(button % 2);
+    const JoystickSample sample = ports_->Sample(button % 2);
     return sample.present && Pressed(sample, button) ? -1 : 0;
   }
   const bool latched = triggers_->latched[button];

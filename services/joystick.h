@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "services/input_feed.h"
 #include "services/machine_clock.h"
 #include "services/platform.h"
 
@@ -12,7 +13,7 @@ namespace vextron {
 
 class Joystick {
  public:
-  Joystick(Platform& platform, MachineClock& clock);
+  Joystick(Platform& platform, MachineClock& clock, const MachineInputs& inputs = {});
 
   int ReadStick(int n);
   void EnableTriggers();
@@ -28,7 +29,16 @@ class Joystick {
     std::array<bool, 4> latched{};  // A 1, B 1, A 2, B 2
   };
 
-  Platform& platform_;
+  // Where samples come from (the platform, or a feed) and who hears them;
+  // shared with the tick listener too.
+  struct Ports {
+    Platform& platform;
+    MachineClock& clock;
+    MachineInputs inputs;
+    JoystickSample Sample(int port) const;
+  };
+
+  std::shared_ptr<const Ports> ports_;
   MachineClock& clock_;
   std::array<int, 4> axes_{};  // A x, A y, B x, B y
   std::shared_ptr<Triggers> triggers_ = std::make_shared<Triggers>();

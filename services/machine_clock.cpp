@@ -50,6 +50,7 @@ void MachineClock::Spend(int64_t micros) {
   const int64_t now = spendFrom_ + micros;
   now_.store(now, std::memory_order_relaxed);
   PassTicks(now);
+  CountIntake();
   if (pacer_ && now >= QuietUntil()) pacer_();
 }
 

@@ -40,6 +40,7 @@ class MachineClock {
   // Runs the pacer without spending time: input that arrived up to now is
   // delivered before the caller goes on.
   void TakeInput() {
+    CountIntake();
     if (pacer_) pacer_();
   }
 
@@ -47,8 +48,16 @@ class MachineClock {
   // buffer, a trap): input that arrived by emulated `until` must be there.
   // Where the program runs ahead of real time, this waits for it.
   void Observe(int64_t until) {
+    CountIntake();
     if (observer_) observer_(until);
   }
+
+  // Every Spend, TakeInput and Observe is an intake: where input may reach
+  // the machine, whether or not the runtime looks then. Counted within each
+  // emulated microsecond (from 0) once CountIntakes is on, so a recorded
+  // input is handed out at the same one again however the run was paced.
+  void CountIntakes() { countIntakes_ = true; }
+  uint32_t IntakeNumber() const { return intakeNumber_; }
 
   // Emulated time before the latest Spend: what the services have drawn was
   // there from then on.
@@ -93,6 +102,12 @@ class MachineClock {
   bool TicksAct() const;
   int64_t QuietUntil() const { return quietSource_ ? quietSource_() : quietUntil_; }
   void PassTicks(int64_t now);
+  void CountIntake() {
+    if (!countIntakes_) return;
+    const int64_t now = Now();
+    intakeNumber_ = now == intakeMicros_ ? intakeNumber_ + 1 : 0;
+    intakeMicros_ = now;
+  }
 
   std::atomic<int64_t> now_{0};
   std::atomic<int64_t> offset_{0};
@@ -102,6 +117,9 @@ class MachineClock {
   int64_t spendFrom_ = 0;
   int64_t quietUntil_ = INT64_MIN;
   int64_t runLimit_ = INT64_MAX;
+  bool countIntakes_ = false;
+  int64_t intakeMicros_ = -1;
+  uint32_t intakeNumber_ = 0;
   std::function<void()> pacer_;
   RunPacer runPacer_;
   std::function<void(int64_t)> observer_;

@@ -25,7 +25,9 @@ std::string Upper(std::string_view text) {
   return result;
 }
 
-KeyModifiers StartingLocks(Platform& platform, const std::optional<HandOver>& incoming) {
+KeyModifiers StartingLocks(Platform& platform, const std::optional<HandOver>& incoming,
+                           const MachineInputs& inputs) {
+  if (inputs.feed) return inputs.feed->StartingLocks();
   if (!incoming) return platform.InitialLockState();
   KeyModifiers locks;
   locks.capsLock = incoming->capsLock;
@@ -35,19 +37,27 @@ KeyModifiers StartingLocks(Platform& platform, const std::optional<HandOver>& in
 
 }  // namespace
 
-Runtime::Runtime(Platform& platform, const std::optional<HandOver>& incoming)
+Runtime::Runtime(Platform& platform, const std::optional<HandOver>& incoming,
+                 const MachineInputs& inputs)
     : platform_(platform),
+      inputs_(inputs),
       screen_(clock_),
       graphics_(screen_, clock_),
       speaker_(clock_, platform_),
-      keyboard_(screen_, clock_, speaker_, StartingLocks(platform_, incoming)),
-      joystick_(platform_, clock_),
+      keyboard_(screen_, clock_, speaker_, StartingLocks(platform_, incoming, inputs)),
+      joystick_(platform_, clock_, inputs),
       files_(clock_),
       random_(clock_),
       controller_(keyboard_, joystick_, clock_) {
   clock_.SetPlatformOffset(platform_.MonotonicMicros());
   clock_.SetPacer([this] { Pace(); });
   bursts_ = PacesInBursts();
+  files_.SetTap(inputs_.tap);
+  if (inputs_.tap || inputs_.feed) clock_.CountIntakes();
+  if (inputs_.tap)
+    inputs_.tap->StartingLocks({.capsLock = keyboard_.CapsLock(), .numLock = keyboard_.NumLock()});
+  // A replay's inputs are handed out at every intake, observed ones too.
+  if (inputs_.feed && !bursts_) clock_.SetObserver([this](int64_t) { TakeFed(); });
   if (bursts_) {
     clock_.SetRunPacer([this](int64_t from, int64_t micros, int64_t count) {
       return PassRun(from, micros, count);
@@ -71,7 +81,8 @@ void Runtime::Wait(int counts) {
 }
 
 std::string Runtime::ClockText() {
-  const LocalTime t = platform_.LocalClock();
+  const LocalTime t = inputs_.feed ? inputs_.feed->TimeOfDay() : platform_.LocalClock();
+  if (inputs_.tap) inputs_.tap->TimeOfDay(clock_.Now(), t);
   char text[16];
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hours % 100, t.minutes % 100,
                 t.seconds % 100);
@@ -146,10 +157,26 @@ int64_t Runtime::ShownMoment() {
 
 void Runtime::Deliver(const InputEvent& event, int64_t moment) {
   ProcessTrace().Input(clock_.Now(), event);
+  const bool quit = event.type == InputEvent::Type::Quit;
+  if (!quit && pause_.Take(event)) return;
+  if (inputs_.tap) inputs_.tap->Input({clock_.Now(), clock_.IntakeNumber()}, moment, event);
+  HandOn(event, moment);
+}
+
+void Runtime::TakeFed() {
+  if (clock_.Now() < inputs_.feed->NextInputMicros()) return;
+  fed_.clear();
+  inputs_.feed->TakeDue({clock_.Now(), clock_.IntakeNumber()}, fed_);
+  for (const FedInput& input : fed_) {
+    ProcessTrace().Input(clock_.Now(), input.event);
+    HandOn(input.event, input.moment);
+  }
+}
+
+void Runtime::HandOn(const InputEvent& event, int64_t moment) {
   if (event.type == InputEvent::Type::Quit) {
     throw ProgramExit{ProgramExit::Kind::WindowClosed, {}};
   }
-  if (pause_.Take(event)) return;
   if (event.type == InputEvent::Type::PadButton) {
     controller_.OnButton(event, moment);
   } else {
@@ -181,6 +208,10 @@ void Runtime::StayPaused() {
 void Runtime::PollHeld() {
   events_.clear();
   platform_.PollEvents(events_);
+  // Playing a replay, only the window's end reaches the program.
+  if (inputs_.feed) {
+    std::erase_if(events_, [](const InputEvent& e) { return e.type != InputEvent::Type::Quit; });
+  }
   if (events_.empty()) return;
   const int64_t now = platform_.MonotonicMicros();
   for (InputEvent& event : events_) {
@@ -251,6 +282,7 @@ void Runtime::SleepUntil(int64_t target) {
 }
 
 void Runtime::ObserveAt(int64_t until) {
+  if (inputs_.feed) TakeFed();
   const int64_t upTo = clock_.ToPlatform(until);
   SleepUntil(upTo);
   PollHeld();
@@ -291,8 +323,9 @@ int64_t Runtime::QuietPoint() {
 int64_t Runtime::Scheduled() {
   // A held controller direction repeats on this clock; a key that came is
   // delivered when its moment comes.
-  const int64_t repeat = controller_.NextRepeatMicros();
-  return held_.empty() ? repeat : std::min(repeat, clock_.FromPlatform(held_.front().at));
+  int64_t due = controller_.NextRepeatMicros();
+  if (inputs_.feed) due = std::min(due, inputs_.feed->NextInputMicros());
+  return held_.empty() ? due : std::min(due, clock_.FromPlatform(held_.front().at));
 }
 
 void Runtime::SetQuiet() {
@@ -303,6 +336,7 @@ void Runtime::SetQuiet() {
 }
 
 void Runtime::PaceStep() {
+  if (inputs_.feed) TakeFed();
   DeliverInput();
   int64_t real = platform_.MonotonicMicros();
   int64_t target = clock_.ToPlatform(clock_.Now());

@@ -14,6 +14,7 @@
 #include "services/files.h"
 #include "services/graphics.h"
 #include "services/hand_over.h"
+#include "services/input_feed.h"
 #include "services/joystick.h"
 #include "services/keyboard.h"
 #include "services/machine_clock.h"
@@ -28,8 +29,10 @@ namespace vextron {
 class Runtime {
  public:
   // `incoming`: what the program before this one handed over; without it the
-  // emulated locks start as the desktop's.
-  explicit Runtime(Platform& platform, const std::optional<HandOver>& incoming = std::nullopt);
+  // emulated locks start as the desktop's. `inputs`: a recorder to tell what
+  // the machine takes, or a replay to take it from instead of the platform.
+  explicit Runtime(Platform& platform, const std::optional<HandOver>& incoming = std::nullopt,
+                   const MachineInputs& inputs = {});
   ~Runtime();
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
@@ -87,6 +90,10 @@ class Runtime {
   // Hands an event on (the window's end, the pause, the keyboard), as
   // pressed at emulated `moment`.
   void Deliver(const InputEvent& event, int64_t moment);
+  // To the keyboard or the controller.
+  void HandOn(const InputEvent& event, int64_t moment);
+  // The feed's inputs due at this intake.
+  void TakeFed();
   // The machine stands still until the pause ends: the clock does not move,
   // the speaker is silent and the platform waits for input at no cost.
   void StayPaused();
@@ -130,6 +137,8 @@ class Runtime {
   bool Idle();
 
   Platform& platform_;
+  MachineInputs inputs_;
+  std::vector<FedInput> fed_;
   MachineClock clock_;
   Screen screen_;
   Graphics graphics_;

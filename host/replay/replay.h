@@ -43,6 +43,9 @@ struct StampedInput {
   int64_t micros = 0;
   uint32_t point = 0;
   InputEvent event;  // KeyDown, Text, PadButton or Quit
+  // A key or button takes effect this long before its intake: it came while
+  // the machine ran ahead of real time (a Ctrl-Break cuts the sound there).
+  int64_t earlier = 0;
 };
 
 struct ClockRead {

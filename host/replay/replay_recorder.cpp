@@ -95,8 +95,9 @@ void ReplayRecorder::OnLocalTime(int64_t micros, const LocalTime& time) {
   Saw(micros);
 }
 
-void ReplayRecorder::OnInput(int64_t micros, const InputEvent& event, uint32_t point) {
-  if (!inputs_.Append(streams_.inputs, {micros, point, event})) return;
+void ReplayRecorder::OnInput(int64_t micros, const InputEvent& event, uint32_t point,
+                             int64_t earlier) {
+  if (!inputs_.Append(streams_.inputs, {micros, point, event, earlier})) return;
   Saw(micros);
 }
 

@@ -45,8 +45,8 @@ class ReplayRecorder {
   void OnFileWritten(std::string_view name);
   void OnLocalTime(int64_t micros, const LocalTime& time);
   // An event as it reaches the keyboard or the controller (after the pause),
-  // or the window's end. `point`: see StampedInput.
-  void OnInput(int64_t micros, const InputEvent& event, uint32_t point = 0);
+  // or the window's end. `point` and `earlier`: see StampedInput.
+  void OnInput(int64_t micros, const InputEvent& event, uint32_t point = 0, int64_t earlier = 0);
   // Every sample the machine takes of a port (0 or 1), in order.
   void OnJoystick(int64_t micros, int port, const JoystickSample& sample);
   // What the caller knows of the game so far (name, mode, slot, score, level,

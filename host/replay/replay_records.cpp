@@ -2,12 +2,20 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace vextron {
 namespace {
 
 // Record kinds of the inputs stream (the low three bits of a record's first byte).
-enum InputKind : uint8_t { kKeyDown = 0, kText = 1, kPadDown = 2, kPadUp = 3, kQuit = 4 };
+enum InputKind : uint8_t {
+  kKeyDown = 0,
+  kText = 1,
+  kPadDown = 2,
+  kPadUp = 3,
+  kQuit = 4,
+  kEarlier = 5
+};
 constexpr uint8_t kPointFollows = 0x08;
 constexpr uint8_t kRepeat = 0x10;
 constexpr uint8_t kModsFollow = 0x20;
@@ -124,6 +132,13 @@ bool InputWriter::Append(Bytes& out, const StampedInput& input) {
   if (modsFollow) head |= kModsFollow;
   if (input.point != 0) head |= kPointFollows;
   const int64_t micros = std::clamp(input.micros, lastMicros_, kMaxMicros);
+  // Only keys and buttons act at their moment; a text's is its key's.
+  const bool timed =
+      event.type == InputEvent::Type::KeyDown || event.type == InputEvent::Type::PadButton;
+  if (timed && input.earlier > 0) {
+    PutByte(out, kEarlier);
+    PutVarint(out, static_cast<uint64_t>(std::min(input.earlier, micros)));
+  }
   PutByte(out, head);
   PutVarint(out, static_cast<uint64_t>(micros - lastMicros_));
   lastMicros_ = micros;
@@ -140,9 +155,16 @@ bool InputWriter::Append(Bytes& out, const StampedInput& input) {
 void ReadInputs(ByteReader& in, const KeyModifiers& startLocks, std::vector<StampedInput>& out) {
   int64_t micros = 0;
   KeyModifiers mods = Locks(startLocks);
+  int64_t earlier = 0;
   while (!in.AtEnd()) {
     const uint8_t head = in.Byte();
     const uint8_t kind = head & 7;
+    if (kind == kEarlier) {
+      if (head != kEarlier || earlier != 0) in.Damaged("a misplaced moment record");
+      earlier = static_cast<int64_t>(in.Varint(static_cast<uint64_t>(kMaxMicros), "a moment"));
+      if (earlier == 0) in.Damaged("an empty moment record");
+      continue;
+    }
     StampedInput input;
     micros += static_cast<int64_t>(in.Varint(static_cast<uint64_t>(kMaxMicros - micros), "a time"));
     input.micros = micros;
@@ -192,8 +214,16 @@ void ReadInputs(ByteReader& in, const KeyModifiers& startLocks, std::vector<Stam
       event.text = in.Blob(kMaxTextBytes, "a text");
       if (event.text.empty()) in.Damaged("an empty text");
     }
+    if (earlier != 0) {
+      if (kind != kKeyDown && kind != kPadDown && kind != kPadUp) {
+        in.Damaged("a moment record before a record of kind " + std::to_string(kind));
+      }
+      if (earlier > micros) in.Damaged("a moment before the start");
+      input.earlier = std::exchange(earlier, 0);
+    }
     out.push_back(std::move(input));
   }
+  if (earlier != 0) in.Damaged("a moment record at the end");
 }
 
 void ClockWriter::Append(Bytes& out, const ClockRead& read) {

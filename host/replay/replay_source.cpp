@@ -34,6 +34,15 @@ void ReplaySource::TakeInputsDue(int64_t micros, std::vector<InputEvent>& out, u
   }
 }
 
+void ReplaySource::TakeStampedDue(int64_t micros, std::vector<StampedInput>& out, uint32_t point) {
+  while (InputsLeft()) {
+    const StampedInput& input = replay_.inputs[nextInput_];
+    if (input.micros > micros || (input.micros == micros && input.point > point)) return;
+    out.push_back(input);
+    ++nextInput_;
+  }
+}
+
 std::optional<LocalTime> ReplaySource::TimeOfDay(size_t n) const {
   if (n >= replay_.clockReads.size()) return std::nullopt;
   return replay_.clockReads[n].time;

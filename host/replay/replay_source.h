@@ -33,6 +33,8 @@ class ReplaySource {
   // Appends the inputs due at `micros` (stamped before it, or at it with a
   // point up to `point`) not yet taken, in their order.
   void TakeInputsDue(int64_t micros, std::vector<InputEvent>& out, uint32_t point = 0);
+  // The same, with their stamps.
+  void TakeStampedDue(int64_t micros, std::vector<StampedInput>& out, uint32_t point = 0);
   bool InputsLeft() const { return nextInput_ < replay_.inputs.size(); }
 
   // The time of day the n-th read (from 0) gave; none past the recorded ones.

@@ -83,6 +83,7 @@ void ExpectSame(const Replay& a, const Replay& b) {
   for (size_t i = 0; i < a.inputs.size(); ++i) {
     EXPECT_EQ(a.inputs[i].micros, b.inputs[i].micros) << "input " << i;
     EXPECT_EQ(a.inputs[i].point, b.inputs[i].point) << "input " << i;
+    EXPECT_EQ(a.inputs[i].earlier, b.inputs[i].earlier) << "input " << i;
     EXPECT_TRUE(SameInput(a.inputs[i].event, b.inputs[i].event)) << "input " << i;
   }
   EXPECT_EQ(a.joystick, b.joystick);
@@ -252,8 +253,15 @@ TEST(ReplayFile, RefusesRecordsItCannotVouchFor) {
        "damaged in the files: the file VEXTRONA.DAT twice"},
       {"a file's bytes left over", files + "00", inputs, joystick,
        "damaged in the files: 1 bytes left over"},
-      {"a record kind never written", files, with(inputs, 0, "05"), joystick,
-       "damaged in the inputs: record kind 5"},
+      {"a record kind never written", files, with(inputs, 0, "06"), joystick,
+       "damaged in the inputs: record kind 6"},
+      {"a moment for the window's close", files,
+       inputs.substr(0, inputs.size() - 8) + "051004e0a712", joystick,
+       "damaged in the inputs: a moment record before a record of kind 4"},
+      {"a moment with nothing after it", files, inputs + "0501", joystick,
+       "damaged in the inputs: a moment record at the end"},
+      {"an empty moment", files, "0500" + inputs, joystick,
+       "damaged in the inputs: an empty moment record"},
       {"a key beyond the keys", files, with(inputs, 4, "2a"), joystick,
        "damaged in the inputs: key number 42"},
       {"a button beyond the buttons", files, with(inputs, 12, "ca"), joystick,

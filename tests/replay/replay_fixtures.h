@@ -91,12 +91,13 @@ inline Replay FullReplay() {
     mods.capsLock = m & 8;
     mods.numLock = m & 16;
     m = (m * 7 + 3) % 32;
-    replay.inputs.push_back({micros += 17, 0, KeyPress(key, mods, m & 1)});
+    replay.inputs.push_back({micros += 17, 0, KeyPress(key, mods, m & 1), m % 3 == 0 ? 16 : 0});
   }
   replay.inputs.push_back({micros += 1, 4'000'000'000u, Typed("\xc3\xa9\xe2\x82\xac")});
   replay.inputs.push_back({micros += 1 << 30, 0, Typed(std::string(256, 'z'))});
   for (PadButton button : {PadButton::A, PadButton::Start, PadButton::Right, PadButton::Back}) {
-    replay.inputs.push_back({micros += 55'000, 0, Pad(button, true)});
+    // A press that came while the machine ran ahead takes effect before its intake.
+    replay.inputs.push_back({micros += 55'000, 0, Pad(button, true), 3'000});
     replay.inputs.push_back({micros, 1, Pad(button, false)});
   }
   replay.inputs.push_back({micros + 1, 0, WindowClosed()});
