@@ -142,7 +142,9 @@ GatheredFiles GatherFiles(const fs::path& folder) {
   return gathered;
 }
 
-std::string PutFiles(const fs::path& folder, const std::vector<BundleFile>& files) {
+std::string PutFiles(const fs::path& folder, const std::vector<BundleFile>& files,
+                     WholeFileWriter write) {
+  if (write == nullptr) write = os::WriteFileWhole;
   for (const BundleFile& file : files) {
     const fs::path target = folder / file.name;
     std::error_code error;
@@ -151,8 +153,7 @@ std::string PutFiles(const fs::path& folder, const std::vector<BundleFile>& file
       fs::create_directory(into, error);
       if (error) return file.name + ": " + os::ErrorText(error.value());
     }
-    if (const int written =
-            os::WriteFileWhole(into.string(), target.filename().string(), file.bytes);
+    if (const int written = write(into.string(), target.filename().string(), file.bytes);
         written != 0) {
       return file.name + ": " + os::ErrorText(written);
     }

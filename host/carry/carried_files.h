@@ -40,7 +40,11 @@ GatheredFiles GatherFiles(const std::filesystem::path& folder);
 // temporary file and a rename, so a kill leaves every file whole, the old
 // or the new one. Returns "" or why it stopped ("SCORES2.VEX: the disk is
 // full"); the files before it are in place then.
-std::string PutFiles(const std::filesystem::path& folder, const std::vector<BundleFile>& files);
+// `write` puts one file whole as os::WriteFileWhole does (the default).
+using WholeFileWriter = int (*)(const std::string& folder, const std::string& name,
+                                const std::string& bytes);
+std::string PutFiles(const std::filesystem::path& folder, const std::vector<BundleFile>& files,
+                     WholeFileWriter write = nullptr);
 
 struct BundleCounts {
   size_t scoreFiles = 0;

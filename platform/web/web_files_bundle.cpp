@@ -4,7 +4,10 @@
 // web_host.cpp: the page calls these between two pictures, while the
 // program sleeps, and its folder lock is already the page's.
 #include <emscripten.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,28 @@ std::string message;
 int Say(std::string text, int result) {
   message = std::move(text);
   return result;
+}
+
+// Writes a file whole as os::WriteFileWhole does, but without its fsync: in
+// the page an fsync on the player's folder writes IndexedDB back by waiting
+// (Asyncify), which a call from the page between two pictures must not. The
+// rename starts the page's own write-back, which checks what it stored.
+int WriteWithoutSync(const std::string& folder, const std::string& name, const std::string& bytes) {
+  static unsigned serial = 0;
+  const std::string temporary =
+      folder + "/." + name + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return errno;
+  int error = 0;
+  for (size_t done = 0; done < bytes.size() && error == 0;) {
+    const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0) error = errno;
+    if (wrote > 0) done += static_cast<size_t>(wrote);
+  }
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temporary.c_str(), (folder + "/" + name).c_str()) != 0) error = errno;
+  if (error != 0) ::unlink(temporary.c_str());
+  return error;
 }
 
 // The bundle at `path` read and every file in it checked; "" or why not.
@@ -64,7 +89,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vextron_export_files(const char* path) {
   const size_t slash = file.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : file.substr(0, slash);
   const int written =
-      os::WriteFileWhole(folder, file.substr(slash + 1), std::string(bundle.begin(), bundle.end()));
+      WriteWithoutSync(folder, file.substr(slash + 1), std::string(bundle.begin(), bundle.end()));
   if (written != 0) {
     return Say("The files could not be exported: " + os::ErrorText(written) + ".", 0);
   }
@@ -93,7 +118,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vextron_import_files(const char* path, const
   if (const std::string problem = ReadBundle(path, files); !problem.empty()) {
     return Say(Refusal(name, problem), 0);
   }
-  if (const std::string stopped = PutFiles(kPlayerFolder, files); !stopped.empty()) {
+  if (const std::string stopped = PutFiles(kPlayerFolder, files, WriteWithoutSync);
+      !stopped.empty()) {
     return Say("The import stopped at " + stopped +
                    ": the files before it are replaced, the others are as they were.",
                0);
