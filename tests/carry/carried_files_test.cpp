@@ -43,14 +43,26 @@ std::set<std::pair<std::string, std::string>> Contents(const fs::path& folder) {
   return contents;
 }
 
-std::set<std::string> CheckFolders() {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(fs::temp_directory_path())) {
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with("vextron-check-")) names.insert(name);
+// A temporary folder of the test's own (TMPDIR), entered, so another
+// program's checks running beside it do not count.
+class OwnTemporaryFolder {
+ public:
+  OwnTemporaryFolder() : previous_(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "") {
+    ::setenv("TMPDIR", folder_.path().c_str(), 1);
   }
-  return names;
-}
+  ~OwnTemporaryFolder() {
+    if (previous_.empty()) {
+      ::unsetenv("TMPDIR");
+    } else {
+      ::setenv("TMPDIR", previous_.c_str(), 1);
+    }
+  }
+  bool Empty() const { return fs::is_empty(folder_.path()); }
+
+ private:
+  const TempWorkDir folder_{false};
+  std::string previous_;
+};
 
 TEST(CarriedFilesTest, EveryFileIsCheckedAsTheProgramsReadIt) {
   const std::string scores = ShippedScoreFile();
@@ -80,15 +92,15 @@ TEST(CarriedFilesTest, EveryFileIsCheckedAsTheProgramsReadIt) {
       {"a damaged bundle", fine.substr(0, fine.size() - 2),
        "truncated: it ends before its last file"},
   };
+  const OwnTemporaryFolder temporary;
   const fs::path here = fs::current_path();
-  const std::set<std::string> before = CheckFolders();
   for (const Case& c : cases) {
     const CheckedBundle checked = CheckBundle(c.bundle);
     EXPECT_EQ(checked.problem, c.problem) << c.what;
     EXPECT_EQ(checked.files.empty(), !c.problem.empty()) << c.what;
     EXPECT_EQ(fs::current_path(), here) << c.what;
   }
-  EXPECT_EQ(CheckFolders(), before);
+  EXPECT_TRUE(temporary.Empty());
   // Edited by hand but as the programs read it: a short line reads as blanks.
   EXPECT_EQ(CarriedFileProblem({"SCORES1.VEX", std::string(15, '\n')}), "");
 }
