@@ -8,6 +8,10 @@
 
 namespace vextron {
 
+// The launcher names the installed sprite file here (else it is looked for
+// beside this program).
+constexpr const char* kSpriteFileVariable = "VEXTRON_SPRITE_FILE";
+
 // The run of the game the replay at `path` records; throws ExportError when
 // it cannot be read.
 ProgramRun OpenReplayRun(const std::string& path);

@@ -68,6 +68,12 @@ bool MatchesClaim(const PlaybackResult& result, const ReplayClaim& claim) {
 
 PlaybackResult PlayBack(const Replay& replay, const fs::path& scratch,
                         const PlaybackOptions& options) {
+  HeadlessPlatform platform(options.pacing);
+  return PlayBackOn(platform, replay, scratch, options);
+}
+
+PlaybackResult PlayBackOn(HeadlessPlatform& platform, const Replay& replay, const fs::path& scratch,
+                          const PlaybackOptions& options) {
   fs::create_directories(scratch);
   LayOutFiles(replay, scratch);
   if (!options.spriteFile.empty()) {
@@ -75,7 +81,6 @@ PlaybackResult PlayBack(const Replay& replay, const fs::path& scratch,
                   fs::copy_options::overwrite_existing);
   }
   const CurrentFolder here(scratch);
-  HeadlessPlatform platform(options.pacing);
   platform.SetProgramDirectory(options.programDirectory);
   ReplaySource source(replay);
   ReplayFeed feed(source, replay.claim.lengthMicros + (replay.claim.ended ? kOverrunMicros : 0));

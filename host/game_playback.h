@@ -38,6 +38,9 @@ struct PlaybackResult {
 // current folder for the run, which is restored afterwards.
 PlaybackResult PlayBack(const Replay& replay, const std::filesystem::path& scratch,
                         const PlaybackOptions& options);
+// The same on a platform of the caller's (its pacing, not the options', counts).
+PlaybackResult PlayBackOn(HeadlessPlatform& platform, const Replay& replay,
+                          const std::filesystem::path& scratch, const PlaybackOptions& options);
 
 // The digest of a picture as PlayBack gives it.
 std::string PictureDigest(const Frame& frame);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "host/carry_commands.h"
+#include "host/launcher_replays.h"
 #include "host/player_folder.h"
 #include "services/folder_lock.h"
 #include "services/host_options.h"
@@ -86,6 +87,38 @@ int ImportFilesVerb(const Installation& installation, Arguments arguments) {
   return ImportFiles(installation.shipped, arguments);
 }
 
+int Verify(const Installation& installation, Arguments arguments) {
+  return VerifyReplays(installation.programs, installation.shipped, arguments);
+}
+
+// The exporter is an extra beside the programs (it needs FFmpeg's libraries,
+// which playing never does): run in this process's place.
+int Export(const Installation& installation, Arguments arguments) {
+  const std::string exporter = installation.programs + "/vextron-export";
+  std::error_code error;
+  if (!fs::is_regular_file(exporter, error)) {
+    return Fail("the video export is not installed (no vextron-export in " + installation.programs +
+                ")");
+  }
+  ::setenv("VEXTRON_SPRITE_FILE", (installation.shipped + "/VEXTRON.DAT").c_str(), 1);
+  const int started = os::ReplaceProcess(exporter, {arguments.begin(), arguments.end()});
+  return Fail("cannot start " + exporter + ": " + os::ErrorText(started));
+}
+
+std::string PlayerFolderPath() {
+  const std::string home = os::DataHome();
+  if (home.empty()) return {};
+  std::error_code error;
+  return fs::absolute(fs::path(home) / "vextron", error).string();
+}
+
+int Replays(const Installation&, Arguments arguments) {
+  if (!arguments.empty()) return Fail("replays takes no arguments (try --help)", 2);
+  const std::string folder = PlayerFolderPath();
+  if (folder.empty()) return Fail("cannot find the player folder: HOME is not set");
+  return ListPlayerReplays(folder);
+}
+
 struct Verb {
   std::string_view name;
   std::string_view summary;
@@ -94,6 +127,11 @@ struct Verb {
 
 constexpr Verb kVerbs[] = {
     {"play", "start the front end in a window (what no command means)", Play},
+    {"replays", "list the games kept as replays (date, name, mode, score, level, length)", Replays},
+    {"verify", "FILE...: play each replay again headless and check it gives what it claims",
+     Verify},
+    {"export", "FILE OUT.webm|OUT.mp4 [--size WxH] [--at MM:SS OUT.png]: a replay as a video",
+     Export},
     {"help", "print this help and exit", Help},
     {"version", "print the version and exit", Version},
     {"export-files", "write your score files and replays into one FILE", ExportFilesVerb},

@@ -20,8 +20,12 @@ class RecordingTap : public InputTap {
     recorder_.OnStart(locks, std::nullopt, build_, recordedAt_);
   }
   void Input(const IntakePoint& at, int64_t moment, const InputEvent& event) override {
-    // Before the start means now (the keyboard takes it so).
-    recorder_.OnInput(at.micros, event, at.point, moment < 0 ? 0 : at.micros - moment);
+    // Only a Ctrl key (Ctrl-Break silences the speaker from its moment) and a
+    // button (its repeat counts from there) act at their moment; a moment
+    // before the start is the intake's own, as the keyboard takes it.
+    const bool timed = event.type == InputEvent::Type::PadButton ||
+                       (event.type == InputEvent::Type::KeyDown && event.mods.ctrl);
+    recorder_.OnInput(at.micros, event, at.point, timed && moment >= 0 ? at.micros - moment : 0);
   }
   void TimeOfDay(int64_t micros, const LocalTime& time) override {
     recorder_.OnLocalTime(micros, time);

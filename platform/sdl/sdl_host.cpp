@@ -68,7 +68,8 @@ std::optional<HandOver> TakeHandOver() {
 // `host` comes back as the player left the window and the sound.
 ProgramOutcome RunInWindow(const char* title, const std::function<void(Runtime&)>& program,
                            HostOptions& host,
-                           const std::optional<HandOver>& incoming = std::nullopt) {
+                           const std::optional<HandOver>& incoming = std::nullopt,
+                           const MachineInputs& inputs = {}) {
   SdlLibrary sdl;
   SdlPlatform platform(RememberedWindowOptions(title, host));
   const DisplayLossWatch displayLoss(platform);
@@ -77,7 +78,7 @@ ProgramOutcome RunInWindow(const char* title, const std::function<void(Runtime&)
   std::atomic<bool> finished{false};
   std::thread programThread([&] {
     try {
-      Runtime runtime(platform, incoming);
+      Runtime runtime(platform, incoming, inputs);
       outcome = RunProgram(runtime, title, program);
     } catch (const std::exception& error) {
       std::fprintf(stderr, "%s: %s\n", title, error.what());
@@ -118,8 +119,8 @@ void RememberVolume(int volume, bool muted) {
   }
 }
 
-int RunOnSdl(int argc, char** argv, const char* title,
-             const std::function<void(Runtime&)>& program) {
+int RunOnSdl(int argc, char** argv, const char* title, const std::function<void(Runtime&)>& program,
+             const InputsChoice& inputs) {
   BlockTerminationSignals();
   // Ended during the hand-over that started this program: no window opens.
   if (TerminationRequested()) return 0;
@@ -155,7 +156,9 @@ int RunOnSdl(int argc, char** argv, const char* title,
     // With the lock no other writer is at work here: what it left is stale.
     // Only in a player's folder: elsewhere the names may be someone's own.
     if (lock.state() == FolderLock::State::Held && lock.playerFolder()) RemoveAbandonedFiles();
-    outcome = RunInWindow(title, program, host, incoming);
+    const bool playerFolder = lock.state() == FolderLock::State::Held && lock.playerFolder();
+    outcome = RunInWindow(title, program, host, incoming,
+                          inputs ? inputs(playerFolder) : MachineInputs{});
     if (const std::string problem = SaveRemembered(host); !problem.empty()) {
       std::fprintf(stderr, "%s: could not remember the window (%s)\n", title, problem.c_str());
     }

@@ -18,9 +18,14 @@ SdlPlatform::Options RememberedWindowOptions(const char* title, const HostOption
 // leaving the rest of what is remembered there as it was.
 void RememberVolume(int volume, bool muted);
 
+// Asked once the folder is held, before the window opens: who hears what the
+// machine takes (a recorder), or where it takes it from instead of the window.
+// `playerFolder`: the current folder is a player's.
+using InputsChoice = std::function<MachineInputs(bool playerFolder)>;
+
 // `title` is the program's name: the window title and the error prefix.
 // argv holds the player's options (see OptionsHelp); --help prints them.
-int RunOnSdl(int argc, char** argv, const char* title,
-             const std::function<void(Runtime&)>& program);
+int RunOnSdl(int argc, char** argv, const char* title, const std::function<void(Runtime&)>& program,
+             const InputsChoice& inputs = nullptr);
 
 }  // namespace vextron

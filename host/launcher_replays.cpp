@@ -1,0 +1,127 @@
+#include "host/launcher_replays.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "host/game_playback.h"
+#include "host/replay/replay_file.h"
+#include "host/replay/replay_folder.h"
+#include "host/replay/replay_source.h"
+
+namespace vextron {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder of our own under the temporary folder; removed at the end.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "vextron-verify-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw fs::filesystem_error("no scratch folder", {});
+    path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code error;
+    fs::remove_all(path_, error);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ClaimText(const ReplayClaim& claim) {
+  std::string name = claim.playerName.empty() ? "no name" : claim.playerName;
+  return name + ", " + ControlModeName(claim.controlMode) + ", slot " + std::to_string(claim.slot) +
+         ": score " + std::to_string(claim.score) + " at level " + std::to_string(claim.level) +
+         (claim.ended ? "" : ", recording cut short") + " (" + LengthText(claim.lengthMicros) + ")";
+}
+
+// One replay; true when it gives what it claims.
+bool VerifyOne(const fs::path& file, const std::string& programs, const fs::path& sprites,
+               const std::string& spriteBytes) {
+  const std::string name = file.filename().string();
+  std::printf("%s\n", file.string().c_str());
+  try {
+    const Replay replay = ReadReplayFile(file);
+    RequireSpriteFile(replay, name, spriteBytes);
+    std::printf("  claim:        %s\n", ClaimText(replay.claim).c_str());
+    if (replay.claim.filesInexact) {
+      std::printf("  note:         a file the game read was not kept as it read it\n");
+    }
+    const ScratchFolder scratch;
+    PlaybackOptions options;
+    options.programDirectory = programs;
+    options.spriteFile = sprites;
+    const PlaybackResult result = PlayBack(replay, scratch.path() / "run", options);
+    std::printf("  played again: score %d at level %d, %d ships, energy %d, %s (%s)\n",
+                result.score, result.level, result.shipsLeft, result.energy, result.ending.c_str(),
+                LengthText(result.endMicros).c_str());
+    if (result.scoreFileName.empty()) {
+      std::printf("  score file:   none written\n");
+    } else {
+      std::printf("  score file:   %s\n", result.scoreFileName.c_str());
+      std::string line;
+      for (char c : result.scoreFileBytes) {
+        if (c == '\n' || c == '\x1a') {
+          if (!line.empty()) std::printf("    %s\n", line.c_str());
+          line.clear();
+        } else if (c != '\r') {
+          line += c;
+        }
+      }
+    }
+    std::printf("  last picture: %s\n", result.pictureDigest.c_str());
+    const bool matches = MatchesClaim(result, replay.claim) && !replay.claim.filesInexact;
+    std::printf("  %s\n", matches ? "matches its claim" : "DOES NOT match its claim");
+    return matches;
+  } catch (const ReplayError& error) {
+    std::printf("  refused: %s\n", error.what());
+  } catch (const std::exception& error) {
+    std::printf("  cannot be played: %s\n", error.what());
+  }
+  return false;
+}
+
+}  // namespace
+
+int VerifyReplays(const std::string& programs, const std::string& shipped,
+                  std::span<const std::string> files) {
+  if (files.empty()) {
+    std::fprintf(stderr, "vextron: verify needs the replay files to check (try --help)\n");
+    return 2;
+  }
+  const fs::path sprites = fs::path(shipped) / "VEXTRON.DAT";
+  std::ifstream in(sprites, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "vextron: cannot read the installed sprite file %s\n",
+                 sprites.string().c_str());
+    return 1;
+  }
+  const std::string spriteBytes(std::istreambuf_iterator<char>(in), {});
+  bool all = true;
+  for (const std::string& file : files) {
+    if (!VerifyOne(file, programs, sprites, spriteBytes)) all = false;
+  }
+  return all ? 0 : 1;
+}
+
+int ListPlayerReplays(const std::string& playerFolder) {
+  const fs::path folder = ReplayFolderOf(playerFolder);
+  const std::vector<ListedReplay> replays = ListReplays(folder);
+  if (replays.empty()) {
+    std::printf("No replays in %s yet: every game played is kept there.\n", folder.c_str());
+    return 0;
+  }
+  std::printf("%s", ReplayTable(replays).c_str());
+  return 0;
+}
+
+}  // namespace vextron

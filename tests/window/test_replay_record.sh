@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# A game played in the real window is kept as a replay: steered and fired
+# with keys from xdotool, paused, its picture saved, then ended by SIGTERM.
+# `vextron verify` plays the replay headless: it matches its claim, and its
+# last picture is the one the window showed.
+source "$(dirname "$0")/game_window_common.sh"
+
+start_display
+prepare_game_dir 44 1 1 0 1 1 4 "REPLAY PILOT"
+start_game
+
+wait_for() {
+  local i
+  for i in $(seq 120); do
+    shot=$(picture)
+    eval "$1" && return 0
+    sleep 0.25
+  done
+  fail "$2"
+}
+wait_for '[ "$(lit_pixels "$shot" 136 8 72 32)" -gt 100 ]' "no starting-score prompt"
+type_text 0
+keys Return
+sleep 1
+for round in 1 2 3 4 5 6; do
+  keys Left Left space Right space Down
+  sleep 0.3
+done
+keys Pause
+sleep 0.5
+shown=$(picture)
+kill -TERM "$GAME_PID"
+wait "$GAME_PID" || true
+GAME_PID=""
+
+replays=("$WORK_DIR"/replays/*.vxr)
+[ "${#replays[@]}" = 1 ] && [ -f "${replays[0]}" ] || fail "no replay kept: $(ls -a "$WORK_DIR/replays" 2>&1)"
+case "$(basename "${replays[0]}")" in
+  *_REPLAY-PILOT_*.vxr) ;;
+  *) fail "the replay's name does not show the player and the score: ${replays[0]}" ;;
+esac
+"$BUILD_DIR/vextron" verify "${replays[0]}" >"$WORK_DIR/verify.txt" 2>&1 ||
+  fail "the replay does not verify: $(cat "$WORK_DIR/verify.txt")"
+grep -q "REPLAY PILOT, Keyboard, slot 4" "$WORK_DIR/verify.txt" || fail "no claim: $(cat "$WORK_DIR/verify.txt")"
+
+# The digest verify prints: of "320x200" and the picture's RGB bytes.
+window_digest=$({ printf '320x200'; convert "$shown" -depth 8 rgb:-; } | sha256sum | cut -d' ' -f1)
+grep -q "last picture: $window_digest" "$WORK_DIR/verify.txt" ||
+  fail "the replay's last picture is not the window's ($window_digest): $(cat "$WORK_DIR/verify.txt")"
+echo "verified: $(grep 'played again' "$WORK_DIR/verify.txt")"
+
+# The same replay exported through the launcher, where the exporter is built.
+if [ -x "$BUILD_DIR/vextron-export" ]; then
+  "$BUILD_DIR/vextron" export "${replays[0]}" "$WORK_DIR/game.webm" --size 320x240 \
+    >"$WORK_DIR/export.txt" 2>&1 || fail "no video: $(cat "$WORK_DIR/export.txt")"
+  [ "$(stat -c %s "$WORK_DIR/game.webm")" -gt 1000 ] || fail "an empty video"
+  "$BUILD_DIR/vextron" export "${replays[0]}" --at 00:04 "$WORK_DIR/at4.png" \
+    >"$WORK_DIR/export.txt" 2>&1 || fail "no picture: $(cat "$WORK_DIR/export.txt")"
+  [ "$(identify -format %wx%h "$WORK_DIR/at4.png")" = 1440x1080 ] || fail "the picture is not 1440 x 1080"
+fi
