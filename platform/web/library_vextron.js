@@ -15,13 +15,19 @@ mergeInto(LibraryManager.library, {
     wake: null,         // ends the program's wait for input, when it waits
     // For the figures: when the first picture came (ms since the navigation),
     // how many came, how often the program slept, and each key's time to the
-    // picture that followed it.
+    // picture that followed it, and how many pictures the page drew.
     firstPictureAt: 0,
     pictures: 0,
+    draws: 0,
     waits: 0,
     keyAt: -1,
     keyToPicture: [],
-    audio: {context: null, node: null, gain: null, playing: false, muted: false, gestured: false},
+    // The sound rests (its context suspended) after a silence, as the
+    // window's device does. For the figures: how often it rested, and each
+    // tone's delay after a silence (`onsets`), from its queueing to its first
+    // sample sounding, `rested` when the context had to wake for it.
+    audio: {context: null, node: null, gain: null, playing: false, muted: false, gestured: false,
+            silentBuffers: 0, resting: false, rests: 0, onset: null, onsets: []},
     tap: null,          // the last sound rendered (init)
     // The player's folder: `problem` is why files are not kept, `kept`
     // whether the browser keeps them persistently (null: not known yet).
@@ -162,6 +168,7 @@ mergeInto(LibraryManager.library, {
       if (page.canvas.style.height !== cssH) page.canvas.style.height = cssH;
       var shown = page.canvas.getContext('2d');
       shown.imageSmoothingEnabled = false;
+      page.draws++;
       if (!runs) {
         shown.drawImage(page.source, 0, 0, mw, mh);
         return;
@@ -241,7 +248,10 @@ mergeInto(LibraryManager.library, {
       var page = VextronPage;
       var context = page.audio.context;
       page.audio.gestured = true;
-      if (context && context.state !== 'running') context.resume().catch(function() {});
+      // A resting context wakes at its next tone, not at a key.
+      if (context && context.state !== 'running' && !page.audio.resting) {
+        context.resume().catch(function() {});
+      }
       if (page.restart && arguments.length && arguments[0].type === 'pointerdown') page.startAgain();
     },
 
@@ -253,6 +263,10 @@ mergeInto(LibraryManager.library, {
     },
 
     // --- sound
+    // Buffers of exact silence, with nothing queued, before the context
+    // rests: 85 ms, longer than a sound server holds (as the window's 80).
+    kRestAfterBuffers: 4,
+
     startAudio: function() {
       var audio = VextronPage.audio;
       audio.playing = true;
@@ -277,8 +291,8 @@ mergeInto(LibraryManager.library, {
       var audio = VextronPage.audio;
       var out = e.outputBuffer.getChannelData(0);
       var rendered = 0;
+      var context = audio.context;
       if (audio.playing) {
-        var context = audio.context;
         // This buffer sounds after the one playing now, then through the device.
         var latency = (2 * out.length / context.sampleRate + (context.outputLatency || 0)) * 1e6;
         rendered = _vextron_render_audio(out.length, latency);
@@ -291,6 +305,52 @@ mergeInto(LibraryManager.library, {
       var tap = VextronPage.tap;
       for (var i = 0; i < out.length; ++i) tap.samples[(tap.written + i) % tap.samples.length] = out[i];
       tap.written += out.length;
+      if (audio.onset) VextronPage.noteOnset(e, out);
+      if (rendered && !_vextron_audio_silent()) {
+        audio.silentBuffers = 0;
+      } else if (++audio.silentBuffers === VextronPage.kRestAfterBuffers) {
+        VextronPage.rest();
+      }
+    },
+
+    // Nothing sounds or is queued: the context stops calling back, and the
+    // page's one thread and the audio thread sleep through the silence.
+    rest: function() {
+      var audio = VextronPage.audio;
+      if (audio.resting || !audio.gestured || audio.context.state !== 'running') return;
+      audio.resting = true;
+      audio.rests++;
+      audio.context.suspend().catch(function() {});
+    },
+
+    // The programs queued a tone: a resting context wakes for it.
+    soundQueued: function() {
+      var audio = VextronPage.audio;
+      if (!audio.context) return;
+      if (audio.silentBuffers > 0 && !audio.onset) {
+        audio.onset = {at: performance.now(), rested: audio.resting};
+      }
+      if (!audio.resting) return;
+      audio.resting = false;
+      audio.silentBuffers = 0;
+      audio.context.resume().catch(function() {});
+    },
+
+    // When the first sample of the tone awaited sounds, on the page's clock.
+    noteOnset: function(e, out) {
+      var audio = VextronPage.audio;
+      var first = 0;
+      while (first < out.length && out[first] === 0) ++first;
+      if (first === out.length) return;
+      var context = audio.context;
+      var sounds = context.getOutputTimestamp ? context.getOutputTimestamp() : null;
+      var at = sounds && sounds.performanceTime
+          ? sounds.performanceTime + (e.playbackTime + first / context.sampleRate -
+                                      sounds.contextTime) * 1000
+          : performance.now() + (2 * out.length + first) / context.sampleRate * 1000;
+      audio.onsets.push({ms: at - audio.onset.at, rested: audio.onset.rested});
+      if (audio.onsets.length > 1000) audio.onsets.shift();
+      audio.onset = null;
     },
 
     setMuted: function(muted) {
@@ -566,6 +626,9 @@ mergeInto(LibraryManager.library, {
 
   vextron_page_audio_stop__deps: ['$VextronPage'],
   vextron_page_audio_stop: function() { VextronPage.audio.playing = false; },
+
+  vextron_page_audio_resume__deps: ['$VextronPage'],
+  vextron_page_audio_resume: function() { VextronPage.soundQueued(); },
 
   // Joystick A is the first pad connected, B the second: the left stick (or
   // first two axes) and the first two buttons, as the window reads them.

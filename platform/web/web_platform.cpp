@@ -18,6 +18,7 @@ void vextron_page_present(const void* rgba, int width, int height, int shiftPixe
                           const int* rowRuns, int runCount);
 void vextron_page_audio_start();
 void vextron_page_audio_stop();
+void vextron_page_audio_resume();
 int vextron_page_gamepad(int index, double* axesAndButtons);
 int vextron_page_pad_buttons();
 int vextron_page_touch_stick(double* downXStartFire);
@@ -217,6 +218,12 @@ bool WebPlatform::StartAudio(AudioSource* source) {
   return true;
 }
 
+void WebPlatform::SoundQueued() {
+  if (audioSource_ != nullptr) vextron_page_audio_resume();
+}
+
+bool WebPlatform::AudioSilent() const { return audioSource_ == nullptr || audioSource_->Silent(); }
+
 void WebPlatform::StopAudio() {
   if (audioSource_ == nullptr) return;
   audioSource_ = nullptr;
@@ -268,6 +275,11 @@ EMSCRIPTEN_KEEPALIVE void vextron_text(const char* text) {
 EMSCRIPTEN_KEEPALIVE const float* vextron_render_audio(int frames, double latencyMicros) {
   WebPlatform* platform = WebPlatform::Instance();
   return platform != nullptr ? platform->RenderAudio(frames, latencyMicros) : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE int vextron_audio_silent() {
+  const WebPlatform* platform = WebPlatform::Instance();
+  return platform == nullptr || platform->AudioSilent() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const int* vextron_layout(int outputW, int outputH) {

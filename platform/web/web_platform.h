@@ -53,6 +53,9 @@ class WebPlatform final : public Platform {
   void OnText(const char* text);
   // The audio callback: frames samples, or null when no source plays.
   const float* RenderAudio(int frames, double latencyMicros);
+  // True when the last rendering ended in exact silence with nothing queued
+  // after it: the page's sound may rest until SoundQueued.
+  bool AudioSilent() const;
   // The canvas's layout for an output of w x h device pixels:
   // {dest width, dest height, prescale x, prescale y}.
   const int* Layout(int outputW, int outputH);
@@ -75,6 +78,7 @@ class WebPlatform final : public Platform {
   bool DisplayVisible() override;
   bool StartAudio(AudioSource* source) override;
   void StopAudio() override;
+  void SoundQueued() override;
   int AudioSampleRate() const override { return kAudioSampleRate; }
   JoystickSample SampleJoystick(int index) override;
   // The credit line's name for a browser: the web's own platform.

@@ -2,7 +2,8 @@
 // first key, then the title's tones come out of Web Audio at their pitch.
 import {test} from 'node:test';
 
-import {answer, awaitText, fail, inFirefox, openPage, sleep, startBrowser} from './browser.mjs';
+import {answer, awaitText, fail, inFirefox, magenta, openPage, sleep,
+        startBrowser} from './browser.mjs';
 
 const site = process.env.VEXTRON_SITE ?? 'build-web/site';
 
@@ -96,6 +97,63 @@ test('the audio starts at the first key and the title tones sound at their pitch
     }
     const off = heard.filter((t) => !title.includes(t));
     if (off.length > 0) fail(`tones off pitch: ${JSON.stringify(off.map((t) => Math.round(t.hz)))}`);
+  } catch (error) {
+    console.log(log.join('\n'));
+    throw error;
+  } finally {
+    await close();
+  }
+});
+
+test('the sound rests through a silence and wakes for the next tone', noSoundDevice, async () => {
+  const {browser, url, close} = await startBrowser(site);
+  const log = [];
+  try {
+    const page = await openPage(browser, url, {log});
+    await awaitText(page, 17, 'Hit C/R to Continue.? ', 20);
+    await answer(page, 'Enter');
+    // The title's first tone, then a silence of seconds: the context rests,
+    // and the samples rendered after it wake it hold the next tones.
+    let from = -1;
+    const samples = [];
+    let heard = [];
+    for (const until = Date.now() + 40000; Date.now() < until;) {
+      await sleep(250);
+      const now = await page.evaluate((from) => {
+        const {audio, tap} = Module.vextronPage;
+        const woken = audio.onsets.some((o) => o.rested);
+        if (from < 0) return {woken, rests: audio.rests, written: tap.written, fresh: []};
+        const fresh = [];
+        for (let i = Math.max(from, tap.written - tap.samples.length); i < tap.written; ++i) {
+          fresh.push(tap.samples[i % tap.samples.length]);
+        }
+        return {woken, rests: audio.rests, written: tap.written, fresh};
+      }, from);
+      if (from < 0) {
+        if (now.rests > 0) from = now.written;  // nothing rendered while it rests
+        continue;
+      }
+      from = now.written;
+      samples.push(...now.fresh);
+      heard = tones(samples, 48000);
+      if (now.woken && heard.some((t) => near(t.hz, 300) || near(t.hz, 500))) break;
+    }
+    if (from < 0) fail('the sound never rested through the title\'s silences');
+    if (!heard.some((t) => near(t.hz, 300) || near(t.hz, 500))) {
+      fail(`no title tone after the rest; heard ${JSON.stringify(heard.map((t) => Math.round(t.hz)))}`);
+    }
+    // A still question: the context is suspended and renders nothing.
+    await awaitText(page, 11, 'Press Any Key to Start', 20);
+    await answer(page, 'Space');
+    await awaitText(page, 5, '  Monitor & Sound Setup OK - Y or N? ', 20, magenta);
+    await page.waitForFunction(() => Module.vextronPage.audio.context.state === 'suspended',
+                               {timeout: 3000, polling: 50})
+        .catch(() => fail('the sound is still running at a still question'));
+    const written = () => page.evaluate(() => Module.vextronPage.tap.written);
+    const before = await written();
+    await sleep(1000);
+    const after = await written();
+    if (after !== before) fail(`${after - before} samples rendered at a still question`);
   } catch (error) {
     console.log(log.join('\n'));
     throw error;
