@@ -1,17 +1,11 @@
 # The Windows cross build (cmake/mingw-w64-x86_64.cmake, scripts/windows):
 # the libraries, the headless platform and the unit tests that need no
-# window, run under Wine. The services' file, lock and process code is POSIX
-# until its Windows side exists (docs/design-notes.md, "Windows"); until then:
-#  - the POSIX side of services/os is left out; a Windows side of what the
-#    tests need stands in (cmake/windows/os_bridge_windows.cpp);
-#  - files.cpp, folder_lock.cpp and runtime.cpp compile with a bridge of
-#    POSIX names (cmake/windows/posix_bridge.h), never shipped as the seam.
-get_target_property(windows_services vextron_services SOURCES)
-list(REMOVE_ITEM windows_services services/os/os_posix.cpp)
-list(APPEND windows_services ${CMAKE_SOURCE_DIR}/cmake/windows/posix_bridge.cpp
-     ${CMAKE_SOURCE_DIR}/cmake/windows/os_bridge_windows.cpp)
-set_property(TARGET vextron_services PROPERTY SOURCES ${windows_services})
-set_source_files_properties(services/files.cpp services/folder_lock.cpp services/runtime.cpp
+# window, run under Wine, and the programs. The host's operating-system
+# side is services/os/os_windows.cpp (chosen in CMakeLists.txt). A few
+# files still use POSIX names for the C run-time's own (open, fsync,
+# setenv, localtime_r) through a bridge force-included into them only
+# (cmake/windows/posix_bridge.h), until those go through the seam too.
+set_source_files_properties(services/files.cpp
   PROPERTIES COMPILE_OPTIONS "-include;${CMAKE_SOURCE_DIR}/cmake/windows/posix_bridge.h")
 
 find_package(Threads REQUIRED)
@@ -74,9 +68,10 @@ vextron_windows_test_program(runtime vextron_datafiles)
 vextron_windows_test_program(game vextron_game)
 vextron_windows_test_program(frontend vextron_frontend)
 
-# --- the window and the two programs. The X11 parts and the termination
-# watcher have stand-ins (cmake/windows/sdl_standins_windows.cpp); the host,
-# the platform and the screenshot writer compile through the bridge.
+# --- the window and the two programs. The X11 parts have stand-ins
+# (cmake/windows/sdl_standins_windows.cpp); the termination watcher is
+# Windows' own (platform/sdl/termination_windows.cpp); the host, the
+# platform and the screenshot writer compile through the bridge.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 find_package(PNG REQUIRED)

@@ -4,7 +4,6 @@
 #include "services/files.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 
 #include "services/costs.h"
 #include "services/errors.h"
+#include "services/os/os.h"
 
 namespace vextron {
 namespace {
@@ -285,8 +285,7 @@ void FileTable::Complete(OpenFile& file) {
     ::unlink(file.temporaryPath.c_str());
     FailWrite(error, file.name);
   }
-  if (::rename(file.temporaryPath.c_str(), file.targetPath.c_str()) != 0) {
-    const int error = errno;
+  if (const int error = os::MoveIntoPlace(file.temporaryPath, file.targetPath); error != 0) {
     ::unlink(file.temporaryPath.c_str());
     FailWrite(error, file.name);
   }
@@ -311,19 +310,11 @@ FileTable::UpdateLock FileTable::LockForUpdate(std::string_view name) {
   for (;;) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      struct stat held {}, named {};
-      if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
-          held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
-        return UpdateLock(fd, path);
-      }
-      ::close(fd);
-      continue;
-    }
-    const int error = errno;
+    const os::FileLockResult locked = os::LockNamedFile(fd, path);
+    if (locked == os::FileLockResult::Held) return UpdateLock(fd, path);
     ::close(fd);
-    if (error != EWOULDBLOCK) return {};
-    clock_.Spend(costs::kUpdateLockRetry);
+    if (locked == os::FileLockResult::Failed) return {};
+    if (locked == os::FileLockResult::Busy) clock_.Spend(costs::kUpdateLockRetry);
   }
 }
 

@@ -20,14 +20,14 @@ FolderLock::FolderLock() {
   }
   // The program that replaces this one keeps the lock.
   os::KeepAcrossReplace(handle, true);
-  ::setenv(kFolderLockVariable, os::HandleText(handle).c_str(), 1);
+  os::SetVariable(kFolderLockVariable, os::HandleText(handle));
   state_ = State::Held;
   handle_ = handle;
 }
 
 FolderLock::~FolderLock() {
   if (handle_ == os::kNoLock) return;
-  ::unsetenv(kFolderLockVariable);
+  os::ClearVariable(kFolderLockVariable);
   os::ReleaseFolderLock(handle_);
 }
 

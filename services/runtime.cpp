@@ -1,13 +1,12 @@
 #include "services/runtime.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
 
 #include "services/costs.h"
+#include "services/os/os.h"
 #include "services/trace.h"
 
 namespace vextron {
@@ -122,9 +121,8 @@ void Runtime::ChainProgram(std::string_view name) {
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(platform_.ProgramDirectory(), error)) {
     if (!entry.is_regular_file(error)) continue;
-    if (Upper(entry.path().filename().string()) != wanted) continue;
     // A file that cannot be run would fail only after the window has gone.
-    if (access(entry.path().c_str(), X_OK) != 0) continue;
+    if (Upper(os::ProgramName(entry.path().string())) != wanted) continue;
     throw ProgramExit{ProgramExit::Kind::Chain, entry.path().string()};
   }
   throw RuntimeError(ErrorCode::FileNotFound, std::string(name));

@@ -1,10 +1,9 @@
-// Only for the Windows cross build, until the services' file, lock and
-// process code has its Windows side (docs/design-notes.md, "Windows"): the
-// few POSIX names those files use, mapped to the C run-time's, so the
-// libraries link and the unit tests run under Wine. Force-included into the
-// files that need it by cmake/Windows.cmake; no source includes it. It is a
-// bridge, not the seam: renames that refuse to replace and locks on open
-// files show up in the tests as they are.
+// Only for the Windows cross build, until the last POSIX names in the
+// file table, the window's host and the screenshot writer go through
+// services/os (docs/design-notes.md, "Windows"): those names mapped to the
+// C run-time's. Force-included into the files that need it by
+// cmake/Windows.cmake; no source includes it. It is a bridge, not the
+// seam: a rename that refuses to replace shows up in the tests as it is.
 #pragma once
 
 #include <errno.h>
@@ -22,17 +21,6 @@
 #define O_NONBLOCK 0
 // Windows sockets' "quota exceeded", a number no C run-time error has.
 #define EDQUOT 10069
-#define LOCK_SH 1
-#define LOCK_EX 2
-#define LOCK_NB 4
-#define LOCK_UN 8
-
-namespace vextron::windows_bridge {
-// LockFileEx on the whole file behind `fd`.
-int Flock(int fd, int operation);
-}  // namespace vextron::windows_bridge
-
-inline int flock(int fd, int operation) { return vextron::windows_bridge::Flock(fd, operation); }
 inline int fsync(int fd) { return _commit(fd); }
 // Windows keeps only a read-only bit, which a new file already has right.
 inline int fchmod(int, int) { return 0; }
@@ -41,7 +29,6 @@ inline int setenv(const char* name, const char* value, int overwrite) {
   return _putenv_s(name, value);
 }
 inline int unsetenv(const char* name) { return _putenv_s(name, ""); }
-inline int access(const wchar_t* path, int mode) { return _waccess(path, mode & ~X_OK); }
 // Paths' c_str() is wchar_t text on Windows.
 inline int open(const wchar_t* path, int flags, int mode) { return _wopen(path, flags, mode); }
 inline int unlink(const wchar_t* path) { return _wunlink(path); }

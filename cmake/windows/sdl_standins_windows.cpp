@@ -1,9 +1,6 @@
-// The window's POSIX and X11 parts as Windows has them until their own
-// Windows sides exist (docs/design-notes.md, "Windows"), for the cross
-// build only: no X11 there, so the shared picture and the X11 wait are
-// never had and SDL's own paths are taken; no termination watcher yet, so
-// a closed window is the only ending besides the program's own.
-#include "platform/sdl/termination.h"
+// The window's X11 parts as Windows has them, for the cross build only: no
+// X11 there, so the shared picture and the X11 wait are never had and
+// SDL's own paths are taken.
 #include "platform/sdl/x11_shared_image.h"
 #include "platform/sdl/x11_symbols.h"
 #include "platform/sdl/x11_wait.h"
@@ -24,10 +21,5 @@ std::unique_ptr<X11Wait> X11Wait::ForWindow(SDL_Window*) { return nullptr; }
 X11Wait::~X11Wait() = default;
 void X11Wait::Wake() {}
 bool X11Wait::Wait(int) { return false; }
-
-void BlockTerminationSignals() {}
-bool TerminationRequested() { return false; }
-TerminationWatch::TerminationWatch(std::function<void()>) {}
-TerminationWatch::~TerminationWatch() = default;
 
 }  // namespace vextron

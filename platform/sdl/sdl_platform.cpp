@@ -1,9 +1,9 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -20,6 +20,7 @@
 #include "platform/sdl/steady_time.h"
 #include "platform/sdl/termination.h"
 #include "platform/sdl/x11_wait.h"
+#include "services/os/os.h"
 
 namespace vextron {
 namespace {
@@ -547,22 +548,12 @@ int SdlPlatform::AudioSampleRate() const { return SdlAudio::kSampleRate; }
 
 JoystickSample SdlPlatform::SampleJoystick(int index) { return joysticks_->Sample(index); }
 
-std::string SdlPlatform::ProgramDirectory() {
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return ".";
-  return self.parent_path().string();
-}
+std::string SdlPlatform::ProgramDirectory() { return os::ProgramFolder(); }
 
 void SdlPlatform::ReplaceProcess(const std::string& path) { ExecProgram(path); }
 
 void ExecProgram(const std::string& path, const std::vector<std::string>& arguments) {
-  std::vector<std::string> words{path};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  execv(path.c_str(), argv.data());
+  errno = os::ReplaceProcess(path, arguments);
 }
 
 }  // namespace vextron

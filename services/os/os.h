@@ -1,7 +1,8 @@
 // What each operating system does its own way for the host: reading a
 // player's file without trusting what it is, replacing a file whole, where
 // the player's folder is, locking a folder for a session, and becoming
-// another program. One file implements it per system (os_posix.cpp).
+// another program. One file implements it per system (os_posix.cpp,
+// os_windows.cpp); paths are UTF-8 on both.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +27,10 @@ SmallFile ReadSmallFile(const std::string& path, size_t limit);
 // through a temporary file beside it (".NAME.tmp-PID-N"), so a reader finds
 // the old file or the new one, never a part. Returns 0 or the error number.
 int WriteFileWhole(const std::string& folder, const std::string& name, const std::string& bytes);
+
+// Puts the file `from` in place of `to`, whole and at once, replacing one
+// that exists. Returns 0 or the error number.
+int MoveIntoPlace(const std::string& from, const std::string& to);
 
 // The error's text as a phrase: "permission denied".
 std::string ErrorText(int error);
@@ -58,8 +63,25 @@ std::string HandleText(LockHandle handle);
 void KeepAcrossReplace(LockHandle handle, bool keep);
 void ReleaseFolderLock(LockHandle handle);
 
-// Replaces the process with `path`, given `arguments` (argv[1] on).
-// Returns the error number only when that could not be done.
+// Replaces the process with `path`, given `arguments` (argv[1] on), the
+// environment and a lock kept by KeepAcrossReplace going with it. Returns
+// the error number only when that could not be done.
 int ReplaceProcess(const std::string& path, const std::vector<std::string>& arguments);
+
+// The name a program file is started by ("VTR" for VTR on Linux and for
+// VTR.exe on Windows); "" when the file at `path` cannot be run.
+std::string ProgramName(const std::string& path);
+// The file a program called `name` is in: "VTR", or "VTR.exe" on Windows.
+std::string ProgramFileName(const std::string& name);
+
+// The update lock of one file: `fd` is open on the lock file `path`.
+// Replaced: `path` names another file by now (its holder removed it), so
+// the caller opens it afresh.
+enum class FileLockResult { Held, Replaced, Busy, Failed };
+FileLockResult LockNamedFile(int fd, const std::string& path);
+
+// The process's environment, as the programs it starts inherit it.
+void SetVariable(const char* name, const std::string& value);
+void ClearVariable(const char* name);
 
 }  // namespace vextron::os

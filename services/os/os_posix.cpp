@@ -106,6 +106,10 @@ int WriteFileWhole(const std::string& folder, const std::string& name, const std
   return error;
 }
 
+int MoveIntoPlace(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 std::string ErrorText(int error) {
   std::string text = std::strerror(error);
   if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' && (text.size() < 2 || text[1] > 'Z')) {
@@ -199,5 +203,30 @@ int ReplaceProcess(const std::string& path, const std::vector<std::string>& argu
   ::execv(path.c_str(), argv.data());
   return errno;
 }
+
+std::string ProgramName(const std::string& path) {
+  if (::access(path.c_str(), X_OK) != 0) return {};
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string ProgramFileName(const std::string& name) { return name; }
+
+FileLockResult LockNamedFile(int fd, const std::string& path) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    return errno == EWOULDBLOCK ? FileLockResult::Busy : FileLockResult::Failed;
+  }
+  struct stat held {
+  }, named{};
+  if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+      held.st_ino == named.st_ino) {
+    return FileLockResult::Held;
+  }
+  return FileLockResult::Replaced;
+}
+
+void SetVariable(const char* name, const std::string& value) { ::setenv(name, value.c_str(), 1); }
+
+void ClearVariable(const char* name) { ::unsetenv(name); }
 
 }  // namespace vextron::os

@@ -24,7 +24,7 @@ class Prompts : public ::testing::Test {
   // Hands over from the prompt screen; the settings file written.
   std::string HandOver() {
     const std::string chained = f.RunUntilHandOver(Stage::PromptScreen);
-    EXPECT_EQ(std::filesystem::path(chained).filename(), "VTR");
+    EXPECT_EQ(std::filesystem::path(chained).filename(), os::ProgramFileName("VTR"));
     return f.Settings();
   }
 
@@ -331,7 +331,7 @@ TEST(PromptRun, APlayersWholeSessionHandsOverWhatWasChosen) {
     f.session.platform.TypeAt(t.at, t.keys);
   }
   const ProgramOutcome outcome = f.session.Run([&](Runtime&) { f.frontEnd.Run(); });
-  EXPECT_EQ(std::filesystem::path(outcome.chainPath).filename(), "VTR");
+  EXPECT_EQ(std::filesystem::path(outcome.chainPath).filename(), os::ProgramFileName("VTR"));
   EXPECT_EQ(f.Settings(), SettingsFileBytes(44, 1, 2, 1, 1, 3, 7, "ACE"));
 }
 

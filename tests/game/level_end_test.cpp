@@ -262,7 +262,7 @@ TEST_F(TopScoreTest, NoHandsBackToTheFrontEnd) {
   game.TypeNow("n");
   const ProgramExit exit = game.RunToExit(Stage::LevelComplete);
   EXPECT_EQ(exit.kind, ProgramExit::Kind::Chain);
-  EXPECT_EQ(std::filesystem::path(exit.chainPath).filename(), "VTR1");
+  EXPECT_EQ(std::filesystem::path(exit.chainPath).filename(), os::ProgramFileName("VTR1"));
   ExpectTheRecordSaved();
 }
 

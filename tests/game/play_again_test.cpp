@@ -96,7 +96,7 @@ TEST(PlayAgain, YesNoHandsBackAndNoEndsOnTheWideTextScreen) {
     EXPECT_EQ(exit.kind, c.kind);
     const ScreenState& screen = game.screen().state();
     if (c.kind == ProgramExit::Kind::Chain) {
-      EXPECT_EQ(std::filesystem::path(exit.chainPath).filename(), "VTR1");
+      EXPECT_EQ(std::filesystem::path(exit.chainPath).filename(), os::ProgramFileName("VTR1"));
       EXPECT_EQ(screen.mode, ScreenMode::Graphics);
     } else {
       EXPECT_EQ(screen.mode, ScreenMode::Text);

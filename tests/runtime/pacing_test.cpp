@@ -491,7 +491,7 @@ TEST(Endings, EndChainQuitAndErrorsGiveTheirOutcomes) {
     EXPECT_EQ(outcome.exitStatus, c.status);
     EXPECT_EQ(!outcome.chainPath.empty(), c.chains);
     if (c.chains) {
-      EXPECT_EQ(std::filesystem::path(outcome.chainPath).filename(), "vtr");
+      EXPECT_EQ(std::filesystem::path(outcome.chainPath).filename(), os::ProgramFileName("vtr"));
     }
     EXPECT_EQ(outcome.errorMessage, c.message);
   }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/headless/headless_platform.h"
+#include "services/os/os.h"
 #include "services/program_host.h"
 #include "services/runtime.h"
 
@@ -52,8 +53,9 @@ class TempWorkDir {
   }
   // A stand-in for the other program: a file that can be run.
   void WriteProgram(const std::string& name) const {
-    WriteFile(name, "#!/bin/sh\n");
-    std::filesystem::permissions(path_ / name, std::filesystem::perms::owner_exec,
+    const std::string file = os::ProgramFileName(name);
+    WriteFile(file, "#!/bin/sh\n");
+    std::filesystem::permissions(path_ / file, std::filesystem::perms::owner_exec,
                                  std::filesystem::perm_options::add);
   }
   std::string ReadFile(const std::string& name) const {
