@@ -50,6 +50,10 @@ const ReplayFileContents* FileOf(const Replay& replay, std::string_view name) {
 
 }  // namespace
 
+int64_t PlaybackEndMicros(const ReplayClaim& claim) {
+  return claim.lengthMicros + (claim.ended ? kOverrunMicros : 0);
+}
+
 std::string PictureDigest(const Frame& frame) {
   std::string bytes;
   bytes.reserve(frame.pixels.size() * 3 + 8);
@@ -83,7 +87,7 @@ PlaybackResult PlayBackOn(HeadlessPlatform& platform, const Replay& replay, cons
   const CurrentFolder here(scratch);
   platform.SetProgramDirectory(options.programDirectory);
   ReplaySource source(replay);
-  ReplayFeed feed(source, replay.claim.lengthMicros + (replay.claim.ended ? kOverrunMicros : 0));
+  ReplayFeed feed(source, PlaybackEndMicros(replay.claim));
 
   PlaybackResult result;
   Runtime runtime(platform, std::nullopt, {.feed = &feed});

@@ -42,6 +42,10 @@ PlaybackResult PlayBack(const Replay& replay, const std::filesystem::path& scrat
 PlaybackResult PlayBackOn(HeadlessPlatform& platform, const Replay& replay,
                           const std::filesystem::path& scratch, const PlaybackOptions& options);
 
+// Where a playback of the replay gives up: its end, and for a game that
+// ended by itself a little more, for it to end there.
+int64_t PlaybackEndMicros(const ReplayClaim& claim);
+
 // The digest of a picture as PlayBack gives it.
 std::string PictureDigest(const Frame& frame);
 

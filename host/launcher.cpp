@@ -119,6 +119,10 @@ int Replays(const Installation&, Arguments arguments) {
   return ListPlayerReplays(folder);
 }
 
+int Watch(const Installation& installation, Arguments arguments) {
+  return WatchReplay(installation.programs, installation.shipped, PlayerFolderPath(), arguments);
+}
+
 struct Verb {
   std::string_view name;
   std::string_view summary;
@@ -130,6 +134,7 @@ constexpr Verb kVerbs[] = {
     {"replays", "list the games kept as replays (date, name, mode, score, level, length)", Replays},
     {"verify", "FILE...: play each replay again headless and check it gives what it claims",
      Verify},
+    {"watch", "[FILE]: play a replay again in the window (your last game without FILE)", Watch},
     {"export", "FILE OUT.webm|OUT.mp4 [--size WxH] [--at MM:SS OUT.png]: a replay as a video",
      Export},
     {"help", "print this help and exit", Help},

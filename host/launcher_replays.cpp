@@ -11,6 +11,8 @@
 #include "host/replay/replay_file.h"
 #include "host/replay/replay_folder.h"
 #include "host/replay/replay_source.h"
+#include "services/folder_lock.h"
+#include "services/os/os.h"
 
 namespace vextron {
 namespace {
@@ -111,6 +113,59 @@ int VerifyReplays(const std::string& programs, const std::string& shipped,
     if (!VerifyOne(file, programs, sprites, spriteBytes)) all = false;
   }
   return all ? 0 : 1;
+}
+
+int WatchReplay(const std::string& programs, const std::string& shipped,
+                const std::string& playerFolder, std::span<const std::string> arguments) {
+  fs::path file;
+  if (!arguments.empty() && !arguments[0].starts_with("-")) {
+    file = fs::absolute(arguments[0]);
+    arguments = arguments.subspan(1);
+  } else {
+    const fs::path folder = ReplayFolderOf(playerFolder);
+    for (const ListedReplay& listed : ListReplays(folder)) {
+      if (listed.claim) file = folder / listed.fileName;
+    }
+    if (file.empty()) {
+      std::fprintf(stderr, "vextron: no game to watch in %s yet\n", folder.c_str());
+      return 1;
+    }
+  }
+  try {
+    const Replay replay = ReadReplayFile(file);
+    std::ifstream in(fs::path(shipped) / "VEXTRON.DAT", std::ios::binary);
+    RequireSpriteFile(replay, file.filename().string(),
+                      std::string(std::istreambuf_iterator<char>(in), {}));
+    std::string pattern = (fs::temp_directory_path() / "vextron-watch-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw fs::filesystem_error("no scratch folder", {});
+    LayOutFiles(replay, pattern);
+    fs::copy_file(fs::path(shipped) / "VEXTRON.DAT", fs::path(pattern) / "VEXTRON.DAT");
+    fs::current_path(pattern);
+    ::setenv(kWatchVariable, file.c_str(), 1);
+    ::setenv(kWatchFolderVariable, pattern.c_str(), 1);
+    ::unsetenv(kFolderLockVariable);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "vextron: %s\n", error.what());
+    return 1;
+  }
+  const std::string game = programs + "/VTR";
+  const int started = os::ReplaceProcess(game, {arguments.begin(), arguments.end()});
+  std::fprintf(stderr, "vextron: cannot start %s: %s\n", game.c_str(),
+               os::ErrorText(started).c_str());
+  return 1;
+}
+
+void RemoveWatchFolder() {
+  const char* named = std::getenv(kWatchFolderVariable);
+  if (named == nullptr) return;
+  std::error_code error;
+  const fs::path folder = fs::weakly_canonical(named, error);
+  // Only the folder the launcher made for the watch.
+  if (folder.filename().string().starts_with("vextron-watch-") &&
+      folder == fs::weakly_canonical(fs::current_path(error), error)) {
+    fs::current_path(fs::temp_directory_path(error), error);
+    fs::remove_all(folder, error);
+  }
 }
 
 int ListPlayerReplays(const std::string& playerFolder) {

@@ -18,6 +18,17 @@ constexpr int64_t kMaxLagMicros = 100'000;
 // Publish the picture at most this often: about the display's refresh.
 constexpr int64_t kPresentIntervalMicros = 16'000;
 
+// Watching a replay, the window's keys: Esc ends it, Space pauses as Pause
+// does (and, paused, any key goes on), the window's end and a lost focus as ever.
+bool WatcherKey(InputEvent& event, bool paused) {
+  using Type = InputEvent::Type;
+  if (event.type == Type::KeyDown && event.key == Key::Escape) event.type = Type::Quit;
+  if (event.type == Type::KeyDown && event.key == Key::Space) event.key = Key::Pause;
+  const bool key = event.type == Type::KeyDown && !event.mods.ctrl;
+  return event.type == Type::Quit || event.type == Type::FocusLost ||
+         (key && (paused || event.key == Key::Pause));
+}
+
 std::string Upper(std::string_view text) {
   std::string result(text);
   for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -195,7 +206,9 @@ void Runtime::StayPaused() {
     platform_.WaitForInput();
     events_.clear();
     platform_.PollEvents(events_);
-    for (const InputEvent& event : events_) Deliver(event, clock_.Now());
+    for (InputEvent& event : events_) {
+      if (!inputs_.feed || WatcherKey(event, true)) Deliver(event, clock_.Now());
+    }
   }
   platform_.ShowPaused(false);
   // Emulated time takes up where it stopped, as far ahead of the host as it was.
@@ -206,9 +219,9 @@ void Runtime::StayPaused() {
 void Runtime::PollHeld() {
   events_.clear();
   platform_.PollEvents(events_);
-  // Playing a replay, only the window's end reaches the program.
+  // Playing a replay, only the watcher's keys count: the program's come from the replay.
   if (inputs_.feed) {
-    std::erase_if(events_, [](const InputEvent& e) { return e.type != InputEvent::Type::Quit; });
+    std::erase_if(events_, [this](InputEvent& e) { return !WatcherKey(e, pause_.paused()); });
   }
   if (events_.empty()) return;
   const int64_t now = platform_.MonotonicMicros();

@@ -2,7 +2,8 @@
 # A game played in the real window is kept as a replay: steered and fired
 # with keys from xdotool, paused, its picture saved, then ended by SIGTERM.
 # `vextron verify` plays the replay headless: it matches its claim, and its
-# last picture is the one the window showed.
+# last picture is the one the window showed. `vextron watch` plays it again
+# in the window, in a scratch folder: Space pauses, Esc ends.
 source "$(dirname "$0")/game_window_common.sh"
 
 start_display
@@ -58,3 +59,43 @@ if [ -x "$BUILD_DIR/vextron-export" ]; then
     >"$WORK_DIR/export.txt" 2>&1 || fail "no picture: $(cat "$WORK_DIR/export.txt")"
   [ "$(identify -format %wx%h "$WORK_DIR/at4.png")" = 1440x1080 ] || fail "the picture is not 1440 x 1080"
 fi
+
+# --- Watching it: `vextron watch` plays the player's last game in the window,
+# in a scratch folder; the player's files stay as they were.
+export XDG_DATA_HOME="$WORK_DIR/share"
+mkdir -p "$XDG_DATA_HOME"
+ln -s "$WORK_DIR" "$XDG_DATA_HOME/vextron"
+before=$(cd "$WORK_DIR" && md5sum VEXTRONA.DAT SCORES*.VEX replays/*)
+scratch_before=$(find /tmp -maxdepth 1 -name 'vextron-watch-*' | wc -l)
+watch_game() {
+  SDL_AUDIODRIVER=dummy "$BUILD_DIR/vextron" watch "$@" >"$WORK_DIR/watch.log" 2>&1 &
+  GAME_PID=$!
+  GAME_WINDOW=$(find_window '^VTR replay x1$') || fail "no window titled as a replay"
+}
+watch_game
+sleep 2
+screenshot watching
+# It ends by itself where the recording did.
+for i in $(seq 100); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.2; done
+kill -0 "$GAME_PID" 2>/dev/null && fail "the replay did not end by itself"
+wait "$GAME_PID" || fail "watching failed: $(cat "$WORK_DIR/watch.log")"
+GAME_PID=""
+
+# Space pauses it (the title says so); Esc ends it at once.
+watch_game "${replays[0]}"
+sleep 1
+keys space || fail "the replay window went: $(cat "$WORK_DIR/watch.log")"
+xdotool search --name '^VTR replay x1 - paused' >/dev/null 2>&1 ||
+  { sleep 0.5; xdotool search --name '^VTR replay x1 - paused' >/dev/null; } || fail "Space did not pause the replay"
+screenshot paused
+keys Escape 2>/dev/null || true  # the window may be gone before the key is up
+for i in $(seq 10); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.2; done
+kill -0 "$GAME_PID" 2>/dev/null && fail "Esc did not end the replay"
+wait "$GAME_PID" || true
+GAME_PID=""
+
+[ "$(cd "$WORK_DIR" && md5sum VEXTRONA.DAT SCORES*.VEX replays/*)" = "$before" ] ||
+  fail "watching changed the player's files"
+[ "$(find /tmp -maxdepth 1 -name 'vextron-watch-*' | wc -l)" = "$scratch_before" ] ||
+  fail "a watch's scratch folder was left behind"
+echo "watched"
