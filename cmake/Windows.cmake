@@ -86,9 +86,11 @@ set_source_files_properties(platform/sdl/sdl_host.cpp platform/sdl/sdl_platform.
 set_property(SOURCE platform/sdl/sdl_host.cpp APPEND PROPERTY COMPILE_OPTIONS -Wno-format)
 
 # The game's host side (recording, playing back) as the Linux build has it.
-file(GLOB GAME_HOST_SOURCES CONFIGURE_DEPENDS host/game_*.cpp)
-add_executable(VTR game/main.cpp ${GAME_HOST_SOURCES})
-target_link_libraries(VTR PRIVATE vextron_game vextron_replay vextron_headless vextron_sdl)
+add_library(vextron_game_replay STATIC host/game_recorder.cpp host/game_playback.cpp
+                                       host/launcher_replays.cpp)
+target_link_libraries(vextron_game_replay PUBLIC vextron_game vextron_replay vextron_headless)
+add_executable(VTR game/main.cpp)
+target_link_libraries(VTR PRIVATE vextron_game vextron_game_replay vextron_sdl)
 target_compile_definitions(VTR PRIVATE VEXTRON_VERSION="${PROJECT_VERSION}")
 add_executable(VTR1 frontend/main.cpp)
 target_link_libraries(VTR1 PRIVATE vextron_frontend vextron_sdl)
@@ -99,3 +101,21 @@ add_library(vextron_windows_sdl2 INTERFACE)
 target_include_directories(vextron_windows_sdl2 INTERFACE ${SDL2_INCLUDE_DIRS})
 target_link_libraries(vextron_windows_sdl2 INTERFACE -L${SDL2_LIBDIR} -lSDL2)
 vextron_windows_test_program(sdl vextron_sdl vextron_windows_sdl2 PNG::PNG)
+
+# The launcher, as on Linux; the programs and the shipped data beside it.
+# The three are Windows programs, not console ones: no console window opens
+# when they start or hand over (their messages go to a console they were
+# started from only through Wine or a redirection).
+add_executable(vextron host/launcher_main.cpp host/launcher.cpp host/player_folder.cpp
+               host/carry_commands.cpp)
+target_link_libraries(vextron PRIVATE vextron_datafiles vextron_carry vextron_game_replay)
+target_compile_definitions(vextron PRIVATE VEXTRON_VERSION="${PROJECT_VERSION}"
+                           VEXTRON_LIBEXEC_DIR="." VEXTRON_DATA_DIR=".")
+set_source_files_properties(host/carry_commands.cpp host/player_folder.cpp
+  PROPERTIES COMPILE_OPTIONS "-include;${CMAKE_SOURCE_DIR}/cmake/windows/posix_bridge.h")
+# Its messages print paths' c_str(), wchar_t text there, as sdl_host.cpp's do.
+set_source_files_properties(host/launcher_replays.cpp PROPERTIES COMPILE_OPTIONS
+  "-include;${CMAKE_SOURCE_DIR}/cmake/windows/posix_bridge.h;-Wno-format")
+foreach(program VTR VTR1 vextron)
+  target_link_options(${program} PRIVATE -mwindows)
+endforeach()

@@ -69,7 +69,7 @@ std::optional<std::string> PlayerFolderPath() {
   const std::string home = os::DataHome();
   if (home.empty()) return std::nullopt;
   std::error_code error;
-  return fs::absolute(fs::path(home) / "vextron", error).lexically_normal().string();
+  return fs::absolute(fs::path(home) / os::PlayerFolderName(), error).lexically_normal().string();
 }
 
 std::string Absolute(const std::string& file) {

@@ -31,7 +31,9 @@ struct Installation {
 Installation FindInstallation() {
   const fs::path here = os::ProgramFolder();
   std::error_code error;
-  if (fs::is_regular_file(here / "VTR1", error)) return {here.string(), here.string()};
+  if (fs::is_regular_file(here / os::ProgramFileName("VTR1"), error)) {
+    return {here.string(), here.string()};
+  }
   return {(here.parent_path() / VEXTRON_LIBEXEC_DIR).lexically_normal().string(),
           (here.parent_path() / VEXTRON_DATA_DIR).lexically_normal().string()};
 }
@@ -51,31 +53,32 @@ int Play(const Installation& installation, Arguments arguments) {
   const CommandLine line = ApplyCommandLine(checked, {arguments.begin(), arguments.end()});
   if (!line.error.empty()) return Fail(line.error + " (try --help)", 2);
   if (line.help) return Help(installation, arguments);
-  const std::string frontEnd = installation.programs + "/VTR1";
+  const std::string frontEnd = installation.programs + "/" + os::ProgramFileName("VTR1");
   std::error_code error;
   if (!fs::is_regular_file(frontEnd, error)) {
     return Fail("cannot find the front end VTR1 in " + installation.programs);
   }
   const std::string home = os::DataHome();
   if (home.empty()) return Fail("cannot find the player folder: HOME is not set");
-  const std::string folderPath = fs::absolute(fs::path(home) / "vextron", error).string();
+  const std::string folderPath =
+      fs::absolute(fs::path(home) / os::PlayerFolderName(), error).string();
 
   const PlayerFolder folder = OpenPlayerFolder(folderPath, installation.shipped);
   switch (folder.outcome) {
     case PlayerFolder::Outcome::Refused: return Fail(folder.refusal);
     case PlayerFolder::Outcome::Busy:
       // The front end finds the lock taken and says so in its window.
-      ::unsetenv(kFolderLockVariable);
+      os::ClearVariable(kFolderLockVariable);
       break;
     case PlayerFolder::Outcome::Ready:
       if (!folder.warning.empty()) std::fprintf(stderr, "vextron: %s\n", folder.warning.c_str());
       if (folder.lock == os::kNoLock) {
-        ::unsetenv(kFolderLockVariable);
+        os::ClearVariable(kFolderLockVariable);
         break;
       }
       // Held through the front end and the game, which inherit it.
       os::KeepAcrossReplace(folder.lock, true);
-      ::setenv(kFolderLockVariable, os::HandleText(folder.lock).c_str(), 1);
+      os::SetVariable(kFolderLockVariable, os::HandleText(folder.lock));
       break;
   }
   const int started = os::ReplaceProcess(frontEnd, {arguments.begin(), arguments.end()});
@@ -94,13 +97,13 @@ int Verify(const Installation& installation, Arguments arguments) {
 // The exporter is an extra beside the programs (it needs FFmpeg's libraries,
 // which playing never does): run in this process's place.
 int Export(const Installation& installation, Arguments arguments) {
-  const std::string exporter = installation.programs + "/vextron-export";
+  const std::string exporter = installation.programs + "/" + os::ProgramFileName("vextron-export");
   std::error_code error;
   if (!fs::is_regular_file(exporter, error)) {
     return Fail("the video export is not installed (no vextron-export in " + installation.programs +
                 ")");
   }
-  ::setenv("VEXTRON_SPRITE_FILE", (installation.shipped + "/VEXTRON.DAT").c_str(), 1);
+  os::SetVariable("VEXTRON_SPRITE_FILE", installation.shipped + "/VEXTRON.DAT");
   const int started = os::ReplaceProcess(exporter, {arguments.begin(), arguments.end()});
   return Fail("cannot start " + exporter + ": " + os::ErrorText(started));
 }
@@ -109,7 +112,7 @@ std::string PlayerFolderPath() {
   const std::string home = os::DataHome();
   if (home.empty()) return {};
   std::error_code error;
-  return fs::absolute(fs::path(home) / "vextron", error).string();
+  return fs::absolute(fs::path(home) / os::PlayerFolderName(), error).string();
 }
 
 int Replays(const Installation&, Arguments arguments) {
@@ -161,14 +164,14 @@ int Help(const Installation&, Arguments) {
   std::printf(
       "Usage: vextron [COMMAND] [OPTION]...\n\n"
       "Starts VEXTRON, a single-player arcade shooter. Your scores are kept in\n"
-      "${XDG_DATA_HOME:-~/.local/share}/vextron.\n\n"
+      "%s.\n\n"
       "Commands:\n%s\n"
       "Keys: cursor Left and Right steer the ship, Down stops it, F9 or the space bar\n"
       "fires. Alt+Enter or F11 toggles full screen, PrintScreen saves a picture.\n"
       "Ctrl+= (or Ctrl++) and Ctrl+- make the sound louder and softer, Ctrl+M mutes\n"
       "it; the level is kept for the next game. Pause (or leaving the window) pauses\n"
       "the game; the next key or a click goes on.\n\n%s",
-      commands.c_str(), options.c_str());
+      os::PlayerFolderShown().c_str(), commands.c_str(), options.c_str());
   return 0;
 }
 

@@ -38,6 +38,10 @@ std::string ErrorText(int error);
 // Where a desktop program keeps its users' data (${XDG_DATA_HOME:-~/.local/share});
 // "" without a home.
 std::string DataHome();
+// The player's folder's name within DataHome: "vextron", "VEXTRON" on
+// Windows; and the whole as the launcher's help names it.
+std::string PlayerFolderName();
+std::string PlayerFolderShown();
 // The folder of the running executable.
 std::string ProgramFolder();
 // 0 when this user may create files in `folder`, else the error number.

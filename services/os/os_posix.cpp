@@ -127,6 +127,10 @@ std::string DataHome() {
   return std::string(home) + "/.local/share";
 }
 
+std::string PlayerFolderName() { return "vextron"; }
+
+std::string PlayerFolderShown() { return "${XDG_DATA_HOME:-~/.local/share}/vextron"; }
+
 std::string ProgramFolder() {
   char path[4096];
   const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);

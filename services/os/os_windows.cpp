@@ -205,6 +205,10 @@ std::string DataHome() {
   return home;
 }
 
+std::string PlayerFolderName() { return "VEXTRON"; }
+
+std::string PlayerFolderShown() { return "%APPDATA%\\VEXTRON"; }
+
 std::string ProgramFolder() {
   std::wstring path(32768, L'\0');
   const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
