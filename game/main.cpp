@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   // Every game played is kept as a replay: its claim is read off the game's state.
   std::optional<vextron::GameRecorder> recorder;
   const int status = vextron::RunOnSdl(
-      argc, argv, watching ? "VTR replay x1" : "VTR",
+      argc, argv, watching ? "VTR replay" : "VTR",
       [&](vextron::Runtime& runtime) {
         vextron::Game game(runtime);
         struct Ending {

@@ -138,6 +138,8 @@ class Platform {
   // The machine is paused: the title says so and a mark shows beside the
   // picture (never in it).
   virtual void ShowPaused(bool /*paused*/) {}
+  // A replay is being watched at `speed` times its pace: the title says so.
+  virtual void ShowReplaySpeed(int /*speed*/) {}
 
   // --- audio: the source lives until StopAudio or the platform's end.
   // Returns false when there is no audio device (the programs then run silently).

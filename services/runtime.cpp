@@ -68,6 +68,7 @@ Runtime::Runtime(Platform& platform, const std::optional<HandOver>& incoming,
     inputs_.tap->StartingLocks({.capsLock = keyboard_.CapsLock(), .numLock = keyboard_.NumLock()});
   // A replay's inputs are handed out at every intake, observed ones too.
   if (inputs_.feed && !bursts_) clock_.SetObserver([this](int64_t) { TakeFed(); });
+  if (inputs_.feed) platform_.ShowReplaySpeed(speed_);
   if (bursts_) {
     clock_.SetRunPacer([this](int64_t from, int64_t micros, int64_t count) {
       return PassRun(from, micros, count);
@@ -182,6 +183,26 @@ void Runtime::TakeFed() {
   }
 }
 
+bool Runtime::TakeSpeedKey(const InputEvent& event) {
+  if (event.type != InputEvent::Type::KeyDown || pause_.paused() || event.mods.ctrl) return false;
+  if (event.key != Key::Right && event.key != Key::Left) return false;
+  FollowSpeed();
+  const int was = speed_;
+  speed_ = event.key == Key::Left ? 1 : std::min(speed_ * 2, 16);
+  // The sound only at the replay's own pace.
+  if ((was == 1) != (speed_ == 1)) speaker_.Pause(speed_ > 1);
+  platform_.ShowReplaySpeed(speed_);
+  return true;
+}
+
+void Runtime::FollowSpeed() {
+  const int64_t ran = clock_.Now() - speedFrom_;
+  speedFrom_ = clock_.Now();
+  if (speed_ > 1 && ran > 0) {
+    clock_.SetPlatformOffset(clock_.PlatformOffset() - (ran - ran / speed_));
+  }
+}
+
 void Runtime::HandOn(const InputEvent& event, int64_t moment) {
   if (event.type == InputEvent::Type::Quit) {
     throw ProgramExit{ProgramExit::Kind::WindowClosed, {}};
@@ -213,7 +234,7 @@ void Runtime::StayPaused() {
   platform_.ShowPaused(false);
   // Emulated time takes up where it stopped, as far ahead of the host as it was.
   clock_.SetPlatformOffset(clock_.PlatformOffset() + platform_.MonotonicMicros() - pausedAt);
-  speaker_.Pause(false);
+  speaker_.Pause(speed_ > 1);  // a replay watched faster stays silent
 }
 
 void Runtime::PollHeld() {
@@ -221,7 +242,9 @@ void Runtime::PollHeld() {
   platform_.PollEvents(events_);
   // Playing a replay, only the watcher's keys count: the program's come from the replay.
   if (inputs_.feed) {
-    std::erase_if(events_, [this](InputEvent& e) { return !WatcherKey(e, pause_.paused()); });
+    std::erase_if(events_, [this](InputEvent& e) {
+      return TakeSpeedKey(e) || !WatcherKey(e, pause_.paused());
+    });
   }
   if (events_.empty()) return;
   const int64_t now = platform_.MonotonicMicros();
@@ -293,7 +316,10 @@ void Runtime::SleepUntil(int64_t target) {
 }
 
 void Runtime::ObserveAt(int64_t until) {
-  if (inputs_.feed) TakeFed();
+  if (inputs_.feed) {
+    TakeFed();
+    FollowSpeed();
+  }
   const int64_t upTo = clock_.ToPlatform(until);
   SleepUntil(upTo);
   PollHeld();
@@ -303,7 +329,7 @@ void Runtime::ObserveAt(int64_t until) {
 
 int64_t Runtime::PassRun(int64_t from, int64_t micros, int64_t count) {
   for (;;) {
-    const int64_t target = clock_.ToPlatform(from + count * micros);
+    const int64_t target = clock_.ToPlatform(from) + count * micros / speed_;
     if (platform_.MonotonicMicros() >= target) return count;
     if (!NapUntil(target)) continue;
     const size_t before = held_.size();
@@ -347,7 +373,10 @@ void Runtime::SetQuiet() {
 }
 
 void Runtime::PaceStep() {
-  if (inputs_.feed) TakeFed();
+  if (inputs_.feed) {
+    TakeFed();
+    FollowSpeed();
+  }
   DeliverInput();
   int64_t real = platform_.MonotonicMicros();
   int64_t target = clock_.ToPlatform(clock_.Now());

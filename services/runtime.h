@@ -94,6 +94,11 @@ class Runtime {
   void HandOn(const InputEvent& event, int64_t moment);
   // The feed's inputs due at this intake.
   void TakeFed();
+  // Watching a replay: Right doubles the speed (up to 16), Left goes back
+  // to 1; true when the event was one of them.
+  bool TakeSpeedKey(const InputEvent& event);
+  // Emulated time run since the last look passes `speed_` times faster.
+  void FollowSpeed();
   // The machine stands still until the pause ends: the clock does not move,
   // the speaker is silent and the platform waits for input at no cost.
   void StayPaused();
@@ -153,6 +158,8 @@ class Runtime {
   ControllerKeys controller_;
   Frame frame_;
   int64_t lastPresentMicros_ = -1'000'000;
+  int speed_ = 1;                 // a replay watched faster than its pace
+  int64_t speedFrom_ = 0;         // emulated time the speed was last followed to
   int64_t burstEnd_ = INT64_MIN;  // emulated time the current burst runs to
   bool bursts_ = false;
   uint8_t displayProbe_ = 0;

@@ -131,6 +131,7 @@ void SdlPlatform::WaitAndPump(int timeoutMillis) {
     WaitForSignal(timeoutMillis);
   }
   FollowPauseState();
+  FollowReplaySpeed();
   if (noticeUntil_ && std::chrono::steady_clock::now() >= *noticeUntil_) {
     noticeUntil_.reset();
     UpdateTitle();
@@ -355,6 +356,7 @@ void SdlPlatform::ApplyVolume(bool byKey) {
 
 void SdlPlatform::UpdateTitle() {
   std::string title = title_;
+  if (speedShown_ > 0) title += " x" + std::to_string(speedShown_);
   if (pauseShown_) title += " - paused (a key or a click goes on)";
   if (noticeUntil_ || volume_.muted()) title += " - " + volume_.Describe();
   if (title == shownTitle_) return;
@@ -520,6 +522,17 @@ KeyModifiers SdlPlatform::InitialLockState() {
 void SdlPlatform::ShowPaused(bool paused) {
   pauseWanted_ = paused;
   Wake();
+}
+
+void SdlPlatform::ShowReplaySpeed(int speed) {
+  speedWanted_ = speed;
+  Wake();
+}
+
+void SdlPlatform::FollowReplaySpeed() {
+  if (speedWanted_.load() == speedShown_) return;
+  speedShown_ = speedWanted_.load();
+  UpdateTitle();
 }
 
 void SdlPlatform::Present(const Frame& frame) {

@@ -110,6 +110,7 @@ class SdlPlatform final : public Platform {
   void Present(const Frame& frame) override;
   bool DisplayVisible() override { return visible_.load(std::memory_order_relaxed); }
   void ShowPaused(bool paused) override;
+  void ShowReplaySpeed(int speed) override;
   bool StartAudio(AudioSource* source) override;
   void StopAudio() override;
   void SoundQueued() override;
@@ -135,6 +136,7 @@ class SdlPlatform final : public Platform {
   // The title with what the player should know: paused, muted, a new level.
   void UpdateTitle();
   void FollowPauseState();
+  void FollowReplaySpeed();
   // Milliseconds until the volume notice in the title goes, capped at `cap`.
   int NoticeTimeout(int cap) const;
   void DrawIfNeeded();
@@ -196,6 +198,8 @@ class SdlPlatform final : public Platform {
   std::atomic<bool> pauseOnFocusLoss_{true};
   std::atomic<bool> pauseWanted_{false};  // as the program's thread last said
   bool pauseShown_ = false;
+  std::atomic<int> speedWanted_{0};  // a replay's speed (0: no replay)
+  int speedShown_ = 0;
   bool swallowText_ = false;  // the text of a key the window kept is no character
   std::optional<std::chrono::steady_clock::time_point> noticeUntil_;
 

@@ -3,7 +3,8 @@
 # with keys from xdotool, paused, its picture saved, then ended by SIGTERM.
 # `vextron verify` plays the replay headless: it matches its claim, and its
 # last picture is the one the window showed. `vextron watch` plays it again
-# in the window, in a scratch folder: Space pauses, Esc ends.
+# in the window, in a scratch folder: Space pauses, Esc ends, Right and Left
+# set the speed.
 source "$(dirname "$0")/game_window_common.sh"
 
 start_display
@@ -92,6 +93,28 @@ keys Escape 2>/dev/null || true  # the window may be gone before the key is up
 for i in $(seq 10); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.2; done
 kill -0 "$GAME_PID" 2>/dev/null && fail "Esc did not end the replay"
 wait "$GAME_PID" || true
+GAME_PID=""
+
+# Right doubles the speed up to x16, Left goes back to x1; the title follows.
+title_is() {
+  local i
+  for i in $(seq 20); do
+    xdotool search --name "^$1\$" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+watch_game "${replays[0]}"
+keys Right Right
+title_is "VTR replay x4" || fail "Right twice is not x4: $(xdotool getwindowname "$GAME_WINDOW")"
+keys Right Right Right
+title_is "VTR replay x16" || fail "no more than x16: $(xdotool getwindowname "$GAME_WINDOW")"
+keys Left
+title_is "VTR replay x1" || fail "Left is not x1 again: $(xdotool getwindowname "$GAME_WINDOW")"
+keys Right Right Right
+for i in $(seq 100); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.2; done
+kill -0 "$GAME_PID" 2>/dev/null && fail "the replay at x8 did not end by itself"
+wait "$GAME_PID" || fail "watching at x8 failed: $(cat "$WORK_DIR/watch.log")"
 GAME_PID=""
 
 [ "$(cd "$WORK_DIR" && md5sum VEXTRONA.DAT SCORES*.VEX replays/*)" = "$before" ] ||
