@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# VEXTRON for Windows as a player meets it, under Wine in a real window
+# (Xvfb): the zip unpacked into a folder with a blank in its name, the
+# launcher, the notice, the questions, the hand-over to the game, a level to
+# game over, the score saved in the Wine prefix's %APPDATA%\VEXTRON, the
+# hand-back to the front end and the score history showing it; a second
+# launch meanwhile says that VEXTRON is already running and changes nothing.
+#   tests/windows/journey.sh [BUILD_DIR]   (default build-windows, after
+#                                           scripts/windows --build)
+# VEXTRON_KEEP_PICTURES=1 keeps the screenshots (printed at the end).
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "${1:-$root/build-windows}" && pwd)
+# The Linux journey's helpers: the display, pictures by PrintScreen, keys.
+source "$root/tests/window/game_window_common.sh" "$build/tree"
+for tool in Xvfb xdotool xdpyinfo import convert wine unzip; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+zip=$(ls "$build"/VEXTRON-*-windows-x64.zip 2>/dev/null | head -n1)
+[ -n "$zip" ] || fail "no zip in $build (run scripts/windows --build)"
+SOURCE_DIR=$root
+GOLDEN_DIR=$root/tests/window/golden
+NAME=ACE
+SLOT=3
+# Reading the screen and playing a level as the Linux journey does: its
+# helpers, taken from it so that both read the screen the same way.
+source <(sed -n '/^# --- Reading the screen/,/^# Where the journey is/p' \
+  "$root/tests/window/test_player_journey.sh")
+declare -F await_game_over begin_level text_at >/dev/null ||
+  fail "the helpers of tests/window/test_player_journey.sh were not found"
+step() { echo "[${SECONDS}s] $*"; }
+# Wine takes no key sent to a window (XSendEvent); xdotool types through
+# XTEST into the focused one, so the program's window gets the focus.
+focus() { xdotool windowfocus --sync "$GAME_WINDOW" 2>/dev/null || xdotool windowfocus "$GAME_WINDOW"; }
+
+# Wine's own desktop process takes the display it finds at its start.
+start_display
+export WINEDEBUG=-all WINEPREFIX=$build/wine
+# Whatever this prefix still runs (an earlier journey's programs) ends first.
+wineserver -k 2>/dev/null || true
+wine wineboot -i >/dev/null 2>&1 || true
+appdata=$(winepath -u "$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')")
+[ -d "$appdata" ] || fail "no %APPDATA% in the Wine prefix ($appdata)"
+# The player's folder is the work directory, where PrintScreen's pictures
+# land for the helpers: the launcher makes it ready through the link.
+rm -rf "$appdata/VEXTRON"
+ln -s "$WORK_DIR" "$appdata/VEXTRON"
+trap 'rm -f "$appdata/VEXTRON"; wineserver -k 2>/dev/null || true; cleanup' EXIT
+
+games="$WORK_DIR/My Games"
+mkdir -p "$games" && unzip -q "$zip" -d "$games"
+program=$(ls -d "$games"/VEXTRON-*)
+
+step "the launcher"
+started=$SECONDS
+(cd "$program" && exec wine vextron.exe >"$WORK_DIR/journey.log" 2>&1) &
+GAME_PID=$!
+GAME_WINDOW=$(find_window '^VTR1$' 60) || fail "no VTR1 window ($(cat "$WORK_DIR/journey.log"))"
+focus
+for file in VEXTRON.DAT SCORES1.VEX SCORES2.VEX SCORES3.VEX; do
+  cmp -s "$program/$file" "$WORK_DIR/$file" || fail "the launcher did not give the player $file"
+done
+
+readonly magenta=AA00AA
+await_text 17 "Hit C/R to Continue.? " 30
+echo "the front end's first picture after $((SECONDS - started)) s"
+screenshot notice
+
+step "the questions"
+focus
+answer Return
+await_text 11 "Press Any Key to Start" 20
+press_until_text space 5 "  Monitor & Sound Setup OK - Y or N? " $magenta
+answer y
+await_text 7 "  Review Score History     - Y or N? " 10 $magenta
+answer n
+await_text 9 "  Keyboard or Joystick     - K or J? " 10 $magenta
+answer k
+await_text 13 "  Your Name: ? " 10 $magenta
+xdotool type --window "$GAME_WINDOW" --delay 500 "${NAME,,}"
+answer Return
+await_text 15 "  Personal Scores Recorded - Y or N? " 10 $magenta
+answer y
+await_text 15 "Enter # to be Recorded Under - 1 thru 9" 10 $magenta
+answer $SLOT
+await_text 17 "  Level - 1 thru 6? " 10 $magenta
+xdotool key --window "$GAME_WINDOW" 1 2>/dev/null || true
+
+step "the hand-over to the game"
+GAME_WINDOW=$(find_window '^VTR$' 60) || fail "the game did not start ($(cat "$WORK_DIR/journey.log"))"
+focus
+begin_level 0 1
+steer Left -1
+keys Down
+step "waiting for game over"
+await_game_over
+first=$(shown_score "$shot")
+screenshot game_over
+expect_score_file "$first"
+
+step "the hand-back"
+answer y
+await_text 11 "   SAME SETUP AND PLAYER - Y or N ?" 5
+for _ in $(seq 60); do
+  xdotool search --name '^VTR$' >/dev/null 2>&1 || break
+  xdotool key --window "$GAME_WINDOW" n 2>/dev/null || true
+  sleep 1
+done
+GAME_WINDOW=$(find_window '^VTR1$' 60) || fail "the front end did not come back"
+focus
+
+step "the score history"
+await_text 17 "Hit C/R to Continue.? " 30
+answer Return
+await_text 11 "Press Any Key to Start" 20
+press_until_text space 5 "  Monitor & Sound Setup OK - Y or N? " $magenta
+answer y
+await_text 7 "  Review Score History     - Y or N? " 10 $magenta
+answer y
+await_text 5 "> SCORE HISTORY REVIEW <" 10 $magenta
+answer 4
+await_text 25 "PRESS ANY KEY TO CONTINUE" 10 $magenta
+screenshot players_best
+label=$(text_at "$shot" $((SLOT + 4)) 1 18 $magenta)
+[ "$label" = "$SLOT- $NAME" ] || fail "the player's slot reads '$label'"
+printed=$first
+[ "$first" -ge 0 ] && printed=" $first"
+[ "$(text_at "$shot" $((SLOT + 4)) 19 7 $magenta)" = "$printed" ] ||
+  fail "the player's level-1 best reads '$(text_at "$shot" $((SLOT + 4)) 19 7 $magenta)', not $first"
+step "a second launch"
+(cd "$program" && exec wine vextron.exe >"$WORK_DIR/second.log" 2>&1) &
+second=$!
+busy=$(find_window '^VTR1$' 30 >/dev/null; sleep 3; xdotool search --name '^VTR1$' | grep -vx "$GAME_WINDOW" | head -n1 || true)
+screenshot second_launch
+grep -q "VEXTRON is already running" "$WORK_DIR/second.log" ||
+  fail "the second launch did not say so ($(cat "$WORK_DIR/second.log"))"
+if [ -n "$busy" ]; then
+  xdotool windowfocus "$busy" 2>/dev/null && xdotool key Return 2>/dev/null || true
+fi
+for _ in $(seq 100); do kill -0 "$second" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$second" 2>/dev/null && fail "the second launch did not end"
+expect_score_file "$first"
+
+[ -n "${VEXTRON_KEEP_PICTURES:-}" ] && touch "$WORK_DIR/.keep" && echo "pictures in $WORK_DIR"
+echo "VEXTRON for Windows under Wine: ok (score $first, $((SECONDS)) s)"
