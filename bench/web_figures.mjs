@@ -3,7 +3,9 @@
 // CPU at a still screen and while a level plays, wall against emulated time
 // over the level (from the runtime's trace) and key to picture.
 //
-//   node bench/web_figures.mjs <site folder> [seconds of play]
+//   node bench/web_figures.mjs <site folder> [seconds of play] [awake]
+//
+// "awake" keeps the page's sound from resting, as it was before it rested.
 import {readFileSync, readdirSync, readFileSync as read} from 'node:fs';
 import {join} from 'node:path';
 import {brotliCompressSync, constants, gzipSync} from 'node:zlib';
@@ -13,6 +15,7 @@ import {answer, awaitProgram, awaitText, frontEndToName, magenta, openPage, slee
 
 const site = process.argv[2] ?? 'build-web/site';
 const playSeconds = Number(process.argv[3] ?? 30);
+const awake = process.argv[4] === 'awake';
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted.length ? sorted[Math.floor(sorted.length / 2)] : NaN;
@@ -54,24 +57,56 @@ function descendants(root) {
   return found;
 }
 
+// Nanoseconds on a core by thread, named by the process's type and the
+// thread's name ("renderer CrRendererMain"), so the figures say where it went.
 function cpuNs(root) {
-  let total = 0;
+  const threads = new Map();
   for (const pid of descendants(root)) {
     try {
+      const type = / --type=([a-z-]+)/.exec(read(`/proc/${pid}/cmdline`, 'utf8')
+                                              .replaceAll('\0', ' '))?.[1] ?? 'browser';
       for (const task of readdirSync(`/proc/${pid}/task`)) {
-        total += Number(read(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
+        const name = `${type} ${read(`/proc/${pid}/task/${task}/comm`, 'utf8').trim()}`;
+        const ns = Number(read(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
+        threads.set(`${pid}/${task}`, {name, ns});
       }
     } catch { /* gone */ }
   }
-  return total;
+  return threads;
 }
 
+// Percent of a core over `during`, in all and by thread name (the busiest,
+// those over 0.05 %).
 async function cpuShare(root, during) {
   const cpu0 = cpuNs(root), t0 = performance.now();
   await during();
   const cpu1 = cpuNs(root), t1 = performance.now();
-  return (100 * (cpu1 - cpu0) / 1e6) / (t1 - t0);
+  const percent = (ns) => (100 * ns / 1e6) / (t1 - t0);
+  const byThread = {};
+  let total = 0;
+  for (const [id, {name, ns}] of cpu1) {
+    const spent = ns - (cpu0.get(id)?.ns ?? 0);
+    total += spent;
+    byThread[name] = (byThread[name] ?? 0) + spent;
+  }
+  const busiest = Object.entries(byThread).map(([name, ns]) => [name, percent(ns)])
+                      .filter(([, share]) => share >= 0.05).sort((a, b) => b[1] - a[1]);
+  return {total: percent(total), byThread: Object.fromEntries(busiest)};
 }
+
+// What the page's sound did: how often it rested, its state now, and the
+// delay from a tone's queueing after a silence to its first sample sounding,
+// after a rest and on an awake context.
+async function sound(page) {
+  return page.evaluate(() => {
+    const audio = Module.vextronPage.audio;
+    const of = (rested) => audio.onsets.filter((o) => o.rested === rested).map((o) => o.ms);
+    return {state: audio.context?.state ?? 'none', rests: audio.rests, rested: of(true),
+            awake: of(false)};
+  });
+}
+const spread = (values) => ({median: median(values), max: Math.max(...values),
+                             samples: values.length});
 
 async function trace(page) {
   const text = await page.evaluate(() => Module.FS.readFile('/trace.txt', {encoding: 'utf8'}));
@@ -92,6 +127,7 @@ try {
     firsts.push(await page.evaluate(() => Module.vextronPage.firstPictureAt));
   }
   figures.firstPictureMs = {firstVisit: firsts[0], again: median(firsts.slice(1))};
+  if (awake) await page.evaluate(() => { Module.vextronPage.kRestAfterBuffers = Infinity; });
 
   // To the game's first question by the front end's.
   await frontEndToName(page, 'ace');
@@ -111,11 +147,18 @@ try {
   figures.keyToPictureMs = {median: median(latencies), samples: latencies.length,
                             max: Math.max(...latencies)};
 
+  // The screen stands still a while first: the seconds after typing still
+  // carry the browser's own work (V8 compiling what got hot, collections).
   const root = browser.process().pid;
-  await sleep(1500);
+  await sleep(5000);
   const presents0 = await page.evaluate(() => Module.vextronPage.pictures);
   const waits0 = await page.evaluate(() => Module.vextronPage.waits);
-  figures.stillCpu = await cpuShare(root, () => sleep(5000));
+  const draws0 = await page.evaluate(() => Module.vextronPage.draws);
+  const still = await cpuShare(root, () => sleep(5000));
+  figures.stillCpu = still.total;
+  figures.stillCpuByThread = still.byThread;
+  figures.stillDraws = (await page.evaluate(() => Module.vextronPage.draws)) - draws0;
+  figures.stillSound = await sound(page);
   figures.stillPresents = (await page.evaluate(() => Module.vextronPage.pictures)) - presents0;
   figures.stillWakesPerSecond = ((await page.evaluate(() => Module.vextronPage.waits)) - waits0) / 5;
 
@@ -125,12 +168,24 @@ try {
   await sleep(1500);
   const keys = ['ArrowLeft', 'F9', 'ArrowDown', 'ArrowRight', 'F9', 'ArrowDown'];
   const startWall = (await trace(page)).filter((f) => f[0] === 'picture').at(-1)[1];
-  figures.levelCpu = await cpuShare(root, async () => {
+  const [levelDraws0, levelPresents0] =
+      await page.evaluate(() => [Module.vextronPage.draws, Module.vextronPage.pictures]);
+  const level = await cpuShare(root, async () => {
     for (let n = 0, until = Date.now() + playSeconds * 1000; Date.now() < until; ++n) {
       await page.keyboard.press(keys[n % keys.length]);
       await sleep(300);
     }
   });
+  figures.levelCpu = level.total;
+  figures.levelCpuByThread = level.byThread;
+  const [levelDraws, levelPresents] = (await page.evaluate(
+      () => [Module.vextronPage.draws, Module.vextronPage.pictures]))
+      .map((n, i) => n - [levelDraws0, levelPresents0][i]);
+  figures.levelDraws = {drawn: levelDraws, handedOver: levelPresents};
+  const levelSound = await sound(page);
+  figures.firstToneAfterRestMs = spread(levelSound.rested);
+  figures.firstToneAwakeMs = spread(levelSound.awake);
+  figures.levelRests = levelSound.rests - figures.stillSound.rests;
   const pictures = (await trace(page)).filter((f) => f[0] === 'picture' &&
                                                      Number(f[1]) >= Number(startWall));
   const [wall0, emulated0] = [Number(pictures[0][1]), Number(pictures[0][2])];
@@ -138,6 +193,7 @@ try {
   const emulated = Number(pictures.at(-1)[2]) - emulated0;
   // How far a picture strayed from the first one's pace, early and late.
   const lags = pictures.map((f) => (Number(f[1]) - wall0) - (Number(f[2]) - emulated0));
+  figures.levelDraws.programShowed = pictures.length;
   figures.level = {wallOverEmulated: wall / emulated, emulatedSeconds: emulated / 1e6,
                    presentsPerSecond: pictures.length / (wall / 1e6),
                    earlyMs: -Math.min(...lags) / 1000, lateMs: Math.max(...lags) / 1000};
