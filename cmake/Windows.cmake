@@ -116,6 +116,10 @@ set_source_files_properties(host/carry_commands.cpp host/player_folder.cpp
 # Its messages print paths' c_str(), wchar_t text there, as sdl_host.cpp's do.
 set_source_files_properties(host/launcher_replays.cpp PROPERTIES COMPILE_OPTIONS
   "-include;${CMAKE_SOURCE_DIR}/cmake/windows/posix_bridge.h;-Wno-format")
+# Their narrow text is UTF-8, so a path with letters outside ASCII, passed
+# as char text, names the right folder (cmake/windows/utf8_manifest.rc).
+enable_language(RC)
 foreach(program VTR VTR1 vextron)
   target_link_options(${program} PRIVATE -mwindows)
+  target_sources(${program} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/windows/utf8_manifest.rc)
 endforeach()

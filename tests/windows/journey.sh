@@ -46,6 +46,8 @@ rm -rf "$appdata/VEXTRON"
 ln -s "$WORK_DIR" "$appdata/VEXTRON"
 trap 'rm -f "$appdata/VEXTRON"; wineserver -k 2>/dev/null || true; cleanup' EXIT
 
+# A letter outside ASCII in it is not asked for yet: the launcher's paths
+# are char text, which Wine reads in its ANSI code page.
 games="$WORK_DIR/My Games"
 mkdir -p "$games" && unzip -q "$zip" -d "$games"
 program=$(ls -d "$games"/VEXTRON-*)
