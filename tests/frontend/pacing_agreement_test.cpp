@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/frontend/frontend_session.h"
+#include "tests/support/every_pacing.h"
 
 namespace vextron {
 namespace {
@@ -154,17 +155,7 @@ TEST_P(FrontEndPacing, TwentyAnswersKeepEmulatedTimeOnRealTime) {
   EXPECT_LE(moved, 2'000);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryHost, FrontEndPacing,
-                         ::testing::Values(HeadlessPacing::Visible, HeadlessPacing::Hidden,
-                                           HeadlessPacing::Window),
-                         [](const ::testing::TestParamInfo<HeadlessPacing>& info) {
-                           switch (info.param) {
-                             case HeadlessPacing::Visible: return "Visible";
-                             case HeadlessPacing::Hidden: return "Hidden";
-                             case HeadlessPacing::Window: return "Window";
-                           }
-                           return "Other";
-                         });
+VEXTRON_ON_EVERY_PACING(FrontEndPacing);
 
 }  // namespace
 }  // namespace vextron

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/game/game_session.h"
+#include "tests/support/every_pacing.h"
 
 namespace vextron {
 namespace {
@@ -62,17 +63,7 @@ TEST_P(GamePacing, TheSameKeysMakeTheSameLevel) {
   EXPECT_NE(reference.back().shipX, reference.front().shipX);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryHost, GamePacing,
-                         ::testing::Values(HeadlessPacing::Visible, HeadlessPacing::Hidden,
-                                           HeadlessPacing::Window),
-                         [](const ::testing::TestParamInfo<HeadlessPacing>& info) {
-                           switch (info.param) {
-                             case HeadlessPacing::Visible: return "Visible";
-                             case HeadlessPacing::Hidden: return "Hidden";
-                             case HeadlessPacing::Window: return "Window";
-                           }
-                           return "Other";
-                         });
+VEXTRON_ON_EVERY_PACING(GamePacing);
 
 }  // namespace
 }  // namespace vextron

@@ -20,6 +20,7 @@
 #include "host/replay/replay_file.h"
 #include "services/program_host.h"
 #include "tests/game/game_session.h"
+#include "tests/support/every_pacing.h"
 
 namespace vextron {
 namespace {
@@ -194,17 +195,7 @@ TEST_P(RecordedGame, PlaysBackAsItWasPlayed) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryHost, RecordedGame,
-                         ::testing::Values(HeadlessPacing::Visible, HeadlessPacing::Hidden,
-                                           HeadlessPacing::Window),
-                         [](const ::testing::TestParamInfo<HeadlessPacing>& info) {
-                           switch (info.param) {
-                             case HeadlessPacing::Visible: return "Visible";
-                             case HeadlessPacing::Hidden: return "Hidden";
-                             case HeadlessPacing::Window: return "Window";
-                           }
-                           return "Other";
-                         });
+VEXTRON_ON_EVERY_PACING(RecordedGame);
 
 }  // namespace
 }  // namespace vextron

@@ -9,6 +9,7 @@
 
 #include "platform/headless/headless_platform.h"
 #include "services/runtime.h"
+#include "tests/support/every_pacing.h"
 
 namespace vextron {
 namespace {
@@ -103,17 +104,7 @@ TEST_P(BreakPacing, ATuneIsCutAtThePressAndItsRestGivenUp) {
   EXPECT_LE(rt.clock().Now(), press + 25'000);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryHost, BreakPacing,
-                         ::testing::Values(HeadlessPacing::Visible, HeadlessPacing::Hidden,
-                                           HeadlessPacing::Window),
-                         [](const ::testing::TestParamInfo<HeadlessPacing>& info) {
-                           switch (info.param) {
-                             case HeadlessPacing::Visible: return "Visible";
-                             case HeadlessPacing::Hidden: return "Hidden";
-                             case HeadlessPacing::Window: return "Window";
-                           }
-                           return "Other";
-                         });
+VEXTRON_ON_EVERY_PACING(BreakPacing);
 
 }  // namespace
 }  // namespace vextron
