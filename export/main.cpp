@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,8 @@ int main(int argc, char** argv) {
   try {
     const ProgramRun run = OpenReplayRun(cli->replayPath);
     ExportReplay(run, cli->exportOptions);
-  } catch (const ExportError& failure) {
+  } catch (const std::exception& failure) {
+    // ExportError, and a scratch folder or file the run could not make.
     std::fprintf(stderr, "vextron-export: %s\n", failure.what());
     return 1;
   }

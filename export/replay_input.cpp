@@ -1,7 +1,5 @@
 #include "export/replay_input.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,7 @@
 #include "host/game_playback.h"
 #include "host/replay/replay_file.h"
 #include "host/replay/replay_source.h"
+#include "host/scratch_folder.h"
 #include "services/os/os.h"
 
 namespace vextron {
@@ -44,22 +43,12 @@ ProgramRun OpenReplayRun(const std::string& path) {
   ProgramRun run;
   run.lengthMicros = replay->claim.lengthMicros;
   run.run = [replay](HeadlessPlatform& platform) {
-    std::string pattern = (fs::temp_directory_path() / "vextron-export-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw ExportError("no scratch folder for the run");
-    const fs::path scratch = pattern;
+    const ScratchFolder scratch("vextron-export");
     PlaybackOptions options;
     options.spriteFile = SpriteFile();
     // The game hands back to a front end that is not there: the run ends there.
-    options.programDirectory = scratch.string();
-    try {
-      PlayBackOn(platform, *replay, scratch / "run", options);
-    } catch (...) {
-      std::error_code error;
-      fs::remove_all(scratch, error);
-      throw;
-    }
-    std::error_code error;
-    fs::remove_all(scratch, error);
+    options.programDirectory = scratch.path().string();
+    PlayBackOn(platform, *replay, scratch.path() / "run", options);
   };
   return run;
 }

@@ -11,6 +11,7 @@
 #include "host/replay/replay_file.h"
 #include "host/replay/replay_folder.h"
 #include "host/replay/replay_source.h"
+#include "host/scratch_folder.h"
 #include "services/folder_lock.h"
 #include "services/os/os.h"
 
@@ -18,26 +19,6 @@ namespace vextron {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh folder of our own under the temporary folder; removed at the end.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "vextron-verify-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw fs::filesystem_error("no scratch folder", {});
-    path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code error;
-    fs::remove_all(path_, error);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 std::string ClaimText(const ReplayClaim& claim) {
   std::string name = claim.playerName.empty() ? "no name" : claim.playerName;
@@ -58,7 +39,7 @@ bool VerifyOne(const fs::path& file, const std::string& programs, const fs::path
     if (replay.claim.filesInexact) {
       std::printf("  note:         a file the game read was not kept as it read it\n");
     }
-    const ScratchFolder scratch;
+    const ScratchFolder scratch("vextron-verify");
     PlaybackOptions options;
     options.programDirectory = programs;
     options.spriteFile = sprites;

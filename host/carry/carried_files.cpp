@@ -1,11 +1,12 @@
 #include "host/carry/carried_files.h"
 
 #include <algorithm>
-#include <random>
+#include <optional>
 
 #include "datafiles/score_file.h"
 #include "host/replay/replay_file.h"
 #include "host/replay/replay_folder.h"
+#include "host/scratch_folder.h"
 #include "services/errors.h"
 #include "services/machine_clock.h"
 #include "services/os/os.h"
@@ -17,45 +18,37 @@ namespace fs = std::filesystem;
 
 // The file table reads the current folder only, so a score file is checked
 // alone in a folder of its own; the caller's folder is back on return.
-class ScratchFolder {
+class CheckFolder {
  public:
-  ScratchFolder() {
-    std::random_device seed;
+  CheckFolder() : previous_(std::filesystem::current_path()) {}
+  ~CheckFolder() {
     std::error_code error;
-    const fs::path parent = fs::temp_directory_path(error);
-    for (int attempt = 0; attempt < 100 && !error; ++attempt) {
-      const fs::path path = parent / ("vextron-check-" + std::to_string(seed()));
-      if (fs::create_directory(path, error)) {
-        path_ = path;
-        break;
-      }
-    }
-    previous_ = fs::current_path(error);
+    fs::current_path(previous_, error);
   }
-  ~ScratchFolder() {
-    std::error_code error;
-    if (!previous_.empty()) fs::current_path(previous_, error);
-    if (!path_.empty()) fs::remove_all(path_, error);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  CheckFolder(const CheckFolder&) = delete;
+  CheckFolder& operator=(const CheckFolder&) = delete;
 
   // Lays the file out and enters the folder; false when it cannot.
   bool Enter(const std::string& name, const std::string& bytes) {
     std::error_code error;
-    if (path_.empty() || os::WriteFileWhole(path_.string(), name, bytes) != 0) return false;
-    fs::current_path(path_, error);
+    if (os::WriteFileWhole(scratch_.path().string(), name, bytes) != 0) return false;
+    fs::current_path(scratch_.path(), error);
     return !error;
   }
 
  private:
-  fs::path path_;
   fs::path previous_;
+  ScratchFolder scratch_{"vextron-check"};
 };
 
 std::string ScoreFileProblem(const BundleFile& file) {
-  ScratchFolder scratch;
-  if (!scratch.Enter(file.name, file.bytes)) return file.name + ": cannot be checked here";
+  std::optional<CheckFolder> scratch;
+  try {
+    scratch.emplace();
+  } catch (const std::filesystem::filesystem_error&) {
+    return file.name + ": cannot be checked here";
+  }
+  if (!scratch->Enter(file.name, file.bytes)) return file.name + ": cannot be checked here";
   MachineClock clock;
   FileTable table(clock);
   try {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 #include "host/replay/byte_packer.h"
 #include "host/replay/replay_records.h"
+#include "services/os/os.h"
 
 namespace vextron {
 namespace {
@@ -303,24 +303,15 @@ Replay DecodeReplay(const uint8_t* data, size_t size, std::string_view fileName)
 
 Replay ReadReplayFile(const std::filesystem::path& path) {
   const std::string name = path.filename().string();
-  std::error_code error;
-  const uintmax_t size = std::filesystem::file_size(path, error);
-  if (!error && size > kMaxReplayBytes) {
-    Refuse(name, "oversized: " + std::to_string(size) + " bytes, and no replay is larger than " +
-                     std::to_string(kMaxReplayBytes));
+  // A pipe, a device or a folder in the replay's place is refused unopened,
+  // so a watch or a check can never hang on it.
+  const os::SmallFile file = os::ReadSmallFile(path.string(), kMaxReplayBytes);
+  switch (file.status) {
+    case os::SmallFile::Status::Missing: Refuse(name, "no such file");
+    case os::SmallFile::Status::Refused: Refuse(name, "not read (" + file.reason + ")");
+    case os::SmallFile::Status::Read: break;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Refuse(name, "cannot be opened");
-  Bytes bytes;
-  char chunk[65536];
-  while (in) {
-    in.read(chunk, sizeof chunk);
-    bytes.insert(bytes.end(), chunk, chunk + in.gcount());
-    // No need to read an oversized file to its end to refuse it.
-    if (bytes.size() > kMaxReplayBytes) break;
-  }
-  if (in.bad()) Refuse(name, "cannot be read");
-  return DecodeReplay(bytes, name);
+  return DecodeReplay(Bytes(file.bytes.begin(), file.bytes.end()), name);
 }
 
 }  // namespace vextron

@@ -1,6 +1,8 @@
 #include "host/replay/replay_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -291,18 +293,36 @@ TEST(ReplayFile, AnOversizedFileIsRefusedUnread) {
   big.resize(kMaxReplayBytes + 1);
   EXPECT_EQ(RefusalOf(big),
             "REPLAY.vxr: oversized: 4194305 bytes, and no replay is larger than 4194304");
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("oversized-" + std::to_string(::getpid()) + ".vxr");
-  std::filesystem::resize_file((std::ofstream(path), path), kMaxReplayBytes + 1);
-  try {
-    ReadReplayFile(path);
-    ADD_FAILURE() << "taken";
-  } catch (const ReplayError& refused) {
-    EXPECT_EQ(std::string(refused.what()), path.filename().string() +
-                                               ": oversized: 4194305 bytes, and no replay is "
-                                               "larger than 4194304");
+}
+
+// What lies in a replay's place is looked at before it is opened: none of
+// these may hang the reader or be read whole.
+TEST(ReplayFile, OnlyASmallRegularFileIsRead) {
+  namespace fs = std::filesystem;
+  const fs::path folder =
+      fs::temp_directory_path() / ("replay-places-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  fs::resize_file((std::ofstream(folder / "big.vxr"), folder / "big.vxr"), kMaxReplayBytes + 1);
+  ASSERT_EQ(::mkfifo((folder / "pipe.vxr").c_str(), 0600), 0);
+  fs::create_directory(folder / "folder.vxr");
+  const struct {
+    const char* name;
+    const char* message;
+  } cases[] = {
+      {"big.vxr", "big.vxr: not read (it is larger than 4096 KiB)"},
+      {"pipe.vxr", "pipe.vxr: not read (it is a named pipe, not a file)"},
+      {"folder.vxr", "folder.vxr: not read (it is a folder, not a file)"},
+      {"missing.vxr", "missing.vxr: no such file"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ReadReplayFile(folder / c.name);
+      ADD_FAILURE() << c.name << " taken";
+    } catch (const ReplayError& refused) {
+      EXPECT_EQ(std::string(refused.what()), c.message);
+    }
   }
-  std::filesystem::remove(path);
+  fs::remove_all(folder);
 }
 
 }  // namespace
