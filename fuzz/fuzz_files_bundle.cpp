@@ -4,6 +4,8 @@
 // import checks it, which leaves the current folder and the temporary
 // folder as they were. With the first byte odd the checksum is made right
 // first, so the fuzzer reaches the files and their checks.
+#include <stdlib.h>
+
 #include "fuzz/fuzz_support.h"
 #include "host/carry/carried_files.h"
 
@@ -20,6 +22,15 @@ size_t TemporaryEntries() {
 }
 
 }  // namespace
+
+// The checks make their scratch folders in a temporary folder of this
+// process's own, so other programs' temporary files cannot change the count.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::string folder = (std::filesystem::temp_directory_path() / "fuzz-bundle-XXXXXX").string();
+  if (::mkdtemp(folder.data()) == nullptr) std::abort();
+  ::setenv("TMPDIR", folder.c_str(), 1);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vextron;
