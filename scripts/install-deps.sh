@@ -5,7 +5,7 @@
 # --windows adds the cross compiler, Wine and zip that `scripts/windows` uses.
 set -euo pipefail
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xdotool x11-utils imagemagick valgrind
+          libbenchmark-dev xvfb xdotool x11-utils imagemagick valgrind python3
           clang libclang-rt-14-dev emscripten nodejs chromium firefox-esr
           dpkg-dev file lintian desktop-file-utils appstream
           libavformat-dev libavcodec-dev libavutil-dev)
