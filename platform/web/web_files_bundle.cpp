@@ -1,7 +1,7 @@
 // The page's Export and Import of the player's files: the same bundle as
 // the launcher's export-files and import-files (host/carry/), made from and
 // put into the page's player folder. Part of the page's entry, beside
-// web_host.cpp: the page calls these between two pictures, while the
+// web/main.cpp: the page calls these between two pictures, while the
 // program sleeps, and its folder lock is already the page's.
 #include <emscripten.h>
 #include <fcntl.h>
