@@ -125,4 +125,22 @@ struct ScoreFile {
   }
 };
 
+// Keys at the times a player would type them: Enter at the notice, a key
+// during the first demonstration pass, then the answers one by one (the
+// setup as it is, no history, joystick Momentum, the name ACE, scores kept in
+// slot 7, level 3).
+inline void TypeAPlayersSession(HeadlessPlatform& platform) {
+  struct Typed {
+    int64_t at;
+    std::string_view keys;
+  };
+  for (const Typed& t : {Typed{1'000'000, "\r"}, Typed{4'000'000, " "}, Typed{10'000'000, "y"},
+                         Typed{10'500'000, "N"}, Typed{11'000'000, "j"}, Typed{11'500'000, "m"},
+                         Typed{12'000'000, "a"}, Typed{12'100'000, "c"}, Typed{12'200'000, "e"},
+                         Typed{12'300'000, "\r"}, Typed{13'000'000, "y"}, Typed{15'000'000, "7"},
+                         Typed{16'000'000, "3"}}) {
+    platform.TypeAt(t.at, t.keys);
+  }
+}
+
 }  // namespace vextron::testing

@@ -317,19 +317,7 @@ TEST_F(Prompts, AKeyAlreadyWaitingAfterAnAnswerIsTakenByTheSameQuestion) {
 
 TEST(PromptRun, APlayersWholeSessionHandsOverWhatWasChosen) {
   FrontEndSession f;
-  // Keys at the times a player would type them: Enter at the notice, a key
-  // during the first demonstration pass, then the answers one by one.
-  struct Typed {
-    int64_t at;
-    std::string_view keys;
-  };
-  for (const Typed& t : {Typed{1'000'000, "\r"}, Typed{4'000'000, " "}, Typed{10'000'000, "y"},
-                         Typed{10'500'000, "N"}, Typed{11'000'000, "j"}, Typed{11'500'000, "m"},
-                         Typed{12'000'000, "a"}, Typed{12'100'000, "c"}, Typed{12'200'000, "e"},
-                         Typed{12'300'000, "\r"}, Typed{13'000'000, "y"}, Typed{15'000'000, "7"},
-                         Typed{16'000'000, "3"}}) {
-    f.session.platform.TypeAt(t.at, t.keys);
-  }
+  testing::TypeAPlayersSession(f.session.platform);
   const ProgramOutcome outcome = f.session.Run([&](Runtime&) { f.frontEnd.Run(); });
   EXPECT_EQ(std::filesystem::path(outcome.chainPath).filename(), os::ProgramFileName("VTR"));
   EXPECT_EQ(f.Settings(), SettingsFileBytes(44, 1, 2, 1, 1, 3, 7, "ACE"));
