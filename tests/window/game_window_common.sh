@@ -52,6 +52,18 @@ start_game() {
   GAME_WINDOW=$(find_window '^VTR$') || fail "no game window"
 }
 
+# Polls the game's pictures until `$1` (a test of the picture in $shot)
+# holds, for at most $3 seconds (30); fails with `$2` otherwise.
+wait_for() {
+  local end=$((SECONDS + ${3:-30}))
+  while :; do
+    shot=$(picture)
+    eval "$1" && return 0
+    [ "$SECONDS" -lt "$end" ] || fail "$2"
+    sleep 0.25
+  done
+}
+
 # The id of the window named $1 once it shows, looked for every 50 ms
 # (xdotool's own --sync looks every half second), for at most $2 s (20).
 find_window() {

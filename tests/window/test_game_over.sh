@@ -8,22 +8,12 @@ start_display
 prepare_game_dir 44 1 1 1 1 1 3 "DOOMED"
 start_game
 
-wait_for() {
-  local i
-  for i in $(seq "$3"); do
-    shot=$(picture)
-    eval "$1" && return 0
-    sleep 0.5
-  done
-  fail "$2"
-}
-
-wait_for '[ "$(lit_pixels "$shot" 136 8 72 32)" -gt 100 ]' "no starting-score prompt" 60
+wait_for '[ "$(lit_pixels "$shot" 136 8 72 32)" -gt 100 ]' "no starting-score prompt" 30
 type_text 0
 keys Return
 # Row 10 holds the question once the last ship is lost.
 question='[ "$(lit_pixels "$shot" 296 8 0 72)" -gt 300 ] && [ "$(pixel "$shot" 1 76)" = 000000 ]'
-wait_for "$question" "no play-again question after three lost ships" 400
+wait_for "$question" "no play-again question after three lost ships" 200
 screenshot game_over
 
 # The slot was taken over by the player, with six bests of 0.

@@ -9,16 +9,6 @@ start_display
 prepare_game_dir 44 1 1 0 1 5 2 "ACE PILOT"
 start_game
 
-# Polls the game's pictures until `$1` (a test of the picture in $shot) holds.
-wait_for() {
-  local i
-  for i in $(seq 120); do
-    shot=$(picture)
-    eval "$1" && return 0
-    sleep 0.25
-  done
-  fail "$2"
-}
 prompt_shown='[ "$(lit_pixels "$shot" 136 8 72 32)" -gt 100 ]'
 
 # The score file as it must be: $1 the slot's bests at levels 5 and 6, $2 and

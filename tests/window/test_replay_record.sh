@@ -11,15 +11,6 @@ start_display
 prepare_game_dir 44 1 1 0 1 1 4 "REPLAY PILOT"
 start_game
 
-wait_for() {
-  local i
-  for i in $(seq 120); do
-    shot=$(picture)
-    eval "$1" && return 0
-    sleep 0.25
-  done
-  fail "$2"
-}
 wait_for '[ "$(lit_pixels "$shot" 136 8 72 32)" -gt 100 ]' "no starting-score prompt"
 type_text 0
 keys Return
