@@ -318,7 +318,28 @@ export async function expectShot(page, act, what) {
     await act();
     after = energy(await picture(page));
   }
-  if (after !== before - 2) fail(`${what} did not fire a shot (energy ${before} to ${after})`);
+  if (after !== before - 2) {
+    fail(`${what} did not fire a shot (energy ${before} to ${after}): ${await screenWords(page)}`);
+  }
+}
+
+// The text rows that hold something, for a failure's message: what the
+// player would have seen.
+export async function screenWords(page) {
+  const shot = await picture(page);
+  const rows = [];
+  for (let row = 1; row <= 25; ++row) {
+    const text = textRow(shot, row).trim();
+    if (text.replace(/\?/g, '') !== '') rows.push(`${row}: '${text}'`);
+  }
+  // Whether the program still goes on: its pictures and waits a second apart.
+  const pace = () => page.evaluate(() => {
+    const p = Module.vextronPage;
+    return `${p.pictures} pictures, ${p.waits} waits, ${document.visibilityState}`;
+  });
+  const first = await pace();
+  await sleep(1000);
+  return `${rows.join(', ') || 'nothing'}; ${first}, then ${await pace()}`;
 }
 
 // What the page says about the player's files: its message (empty when none

@@ -58,10 +58,12 @@ test('a player goes from the notice to the score history, and the score stays', 
       await sleep(ms);
       await page.keyboard.up(key);
     };
+    // Fired first, while the level's first ship is there: the targets shoot
+    // a parked ship down, and a slow page may reach game over during the moves.
+    await expectShot(page, () => answer(page, 'F9'), 'F9');
     await expectShipMoves(page, -1, hold('ArrowLeft', 1000), 'Left');
     await expectShipMoves(page, 1, hold('ArrowRight', 1500), 'Right');
     await answer(page, 'ArrowDown');
-    await expectShot(page, () => answer(page, 'F9'), 'F9');
     // Only what changed is drawn again: the player's canvas is still whole.
     const differences = await shownDifferences(page);
     if (differences.length) fail(`the canvas shown differs at ${differences.join(', ')}`);

@@ -8,7 +8,7 @@
 import {test} from 'node:test';
 
 import {awaitProgram, awaitText, energy, expectShipMoves, expectShot, fail, inFirefox, magenta,
-        openPage, picture, shipLeft, sleep, startBrowser} from './browser.mjs';
+        openPage, picture, screenWords, shipLeft, sleep, startBrowser} from './browser.mjs';
 
 const site = process.env.VEXTRON_SITE ?? 'build-web/site';
 
@@ -175,7 +175,7 @@ async function expectTriggerFires(page) {
     await touch(page, 'F9', 200);
     after = energy(await picture(page));
   }
-  if (!fired()) fail(`Fire did not fire (energy ${before} to ${after})`);
+  if (!fired()) fail(`Fire did not fire (energy ${before} to ${after}): ${await screenWords(page)}`);
 }
 
 const journeys = [
@@ -193,9 +193,10 @@ const journeys = [
                          (e) => getComputedStyle(e).display !== 'none')) {
       fail('the joystick mode shows the Left button');
     }
+    // Fired first, early in the level, as in Direct below.
+    await expectTriggerFires(page);
     await expectShipMoves(page, 1, () => drag(page, 60), 'a finger moved right');
     await expectShipMoves(page, -1, () => drag(page, -60), 'a finger moved left');
-    await expectTriggerFires(page);
   }},
   {mode: 'Direct', controls: ['j', 'd'], viewport: upright, play: async (page) => {
     await expectShipUnderFinger(page, 60);
