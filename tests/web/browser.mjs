@@ -294,10 +294,13 @@ export async function frontEndToName(page, name) {
 
 // Does `act` until the ship, once it is there, has moved in direction `sign`
 // (-1 left, 1 right). Tried again for a while: the controls do nothing while
-// a ship is shot down or arrives.
+// a ship is shot down or arrives. A ship coasts on after its key is let go,
+// so it may start from the far edge (x 3 or 276), but not from the edge it
+// is to move toward.
 export async function expectShipMoves(page, sign, act, what) {
   let from = -1, to = -1;
-  const moved = () => from > 3 && from < 276 && to >= 0 && (to - from) * sign > 0;
+  const awayFromEdge = () => (sign > 0 ? from >= 3 && from < 276 : from > 3 && from <= 276);
+  const moved = () => awayFromEdge() && to >= 0 && (to - from) * sign > 0;
   for (const until = Date.now() + 20000; Date.now() < until && !moved();) {
     from = shipLeft(await picture(page));
     if (from < 0) {
