@@ -19,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::FrontEndSession;
 using testing::TempWorkDir;
+using testing::TypeAPlayersSession;
 
 std::map<std::string, std::string> Files(const TempWorkDir& dir) {
   std::map<std::string, std::string> files;
@@ -66,12 +67,6 @@ struct Typed {
   std::string_view keys;
 };
 
-// A player's session: the notice, the title, then Momentum mode, the name ACE
-// recorded in slot 7, level 3; the window closes at the end.
-const Typed kSession[] = {{1'000'000, "\r"}, {4'000'000, " "},    {10'000'000, "y"},
-                          {10'500'000, "N"},  {11'000'000, "j"},   {11'500'000, "m"},
-                          {12'000'000, "ace\r"}, {13'000'000, "y"}, {15'000'000, "7"},
-                          {16'000'000, "3"}};
 // The players' bests of Momentum mode in the score history.
 const Typed kHistory[] = {
     {1'000'000, "\r"}, {4'000'000, " "}, {10'000'000, "y"}, {10'500'000, "y"}, {11'000'000, "5"}};
@@ -80,7 +75,7 @@ struct Hostile {
   const char* what;
   std::function<void(TempWorkDir&)> damage;
   const char* message;
-  const char* error;  // the line on standard error
+  const char* error;     // the line on standard error
   bool history = false;  // the score history instead of the player's session
 };
 
@@ -123,8 +118,10 @@ TEST(FrontEndHostileFiles, EndWithTheirMessageAndChangeNoFile) {
     FrontEndSession f;
     c.damage(f.dir);
     const auto before = Files(f.dir);
-    for (const Typed& t : c.history ? std::span<const Typed>(kHistory) : std::span<const Typed>(kSession)) {
-      f.session.platform.TypeAt(t.at, t.keys);
+    if (c.history) {
+      for (const Typed& t : kHistory) f.session.platform.TypeAt(t.at, t.keys);
+    } else {
+      TypeAPlayersSession(f.session.platform);
     }
     f.session.platform.QuitAt(40'000'000);
     ::testing::internal::CaptureStderr();
