@@ -1,5 +1,5 @@
-// Replays of whole games: a level played with the recorder's tap beside the
-// same level without it (the recording's cost), and a 10-minute game's
+// Replays of whole games: a game and a level played with the recorder's tap
+// beside the same without it (the recording's cost), and a 10-minute game's
 // replay verified, as `vextron verify` plays it (goal: under 1 s of CPU).
 // The counters give the replay's size per minute of play.
 #include <benchmark/benchmark.h>
@@ -13,6 +13,7 @@
 #include "game/game.h"
 #include "host/game_claim.h"
 #include "host/game_playback.h"
+#include "host/game_recorder.h"
 #include "host/replay/recording_tap.h"
 #include "host/replay/replay_file.h"
 #include "services/program_host.h"
@@ -76,6 +77,51 @@ void BM_PlayTwoMinutes(benchmark::State& state) {
 }
 // 0: without the tap, 1: recording.
 BENCHMARK(BM_PlayTwoMinutes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One level from its start to the game's end on the visible pacing, every
+// picture rendered and every sample sounded as on the window's program
+// thread: a player firing until the ray burns out, ship after ship, the
+// score saved. 0: without the tap, 1: recording, each time into a new
+// folder as the window's recorder does.
+void BM_PlayLevel(benchmark::State& state) {
+  const bool record = state.range(0) != 0;
+  int64_t micros = 0;
+  size_t replayBytes = 0;
+  struct Level {
+    TempWorkDir dir;
+    HeadlessPlatform platform{HeadlessPacing::Visible};
+    GameRecorder recorder{dir.path() / "replays", "bench", 0};
+  };
+  std::unique_ptr<Level> level;
+  for (auto _ : state) {
+    state.PauseTiming();
+    level.reset();  // the last one's folder removed, not timed
+    level = std::make_unique<Level>();
+    level->dir.WriteFile("VEXTRONA.DAT", SettingsFileBytes(44, 1, 1, 1, 1, 1, 2, "BENCH"));
+    level->dir.WriteProgram("VTR1");
+    HeadlessPlatform& platform = level->platform;
+    platform.SetProgramDirectory(level->dir.path().string());
+    platform.TypeAt(2'000'000, "0\r");
+    for (int k = 0; k < 1500; ++k) {
+      platform.KeyAt(2'500'000 + k * 61'000, k % 2 == 0   ? Key::F9
+                                             : k % 14 < 7 ? Key::Left
+                                                          : Key::Right);
+    }
+    platform.TypeAt(110'000'000, "N");
+    platform.QuitAt(130'000'000);
+    state.ResumeTiming();
+    Runtime runtime(platform, std::nullopt, {.tap = record ? &level->recorder : nullptr});
+    Game game(runtime);
+    level->recorder.Follow(game.state());
+    RunProgram(runtime, "VTR", [&](Runtime&) { game.Run(); });
+    micros = runtime.clock().Now();
+    if (record) level->recorder.End(micros);
+  }
+  if (record) replayBytes = static_cast<size_t>(std::filesystem::file_size(level->recorder.path()));
+  state.counters["emulated_s"] = static_cast<double>(micros) / 1e6;
+  if (record) state.counters["replay_bytes"] = static_cast<double>(replayBytes);
+}
+BENCHMARK(BM_PlayLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_VerifyTenMinuteGame(benchmark::State& state) {
   static const Run recorded = PlayGame(10, true);

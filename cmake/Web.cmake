@@ -45,6 +45,16 @@ target_link_options(vextron PRIVATE
   -lidbfs.js --js-library ${WEB_LIBRARY}
   "SHELL:--embed-file ${WEB_SHIPPED_DIR}@/shipped")
 
+# The golden replays played again by the same playback in WebAssembly, run by
+# node (scripts/web-test): the headless platform and the game's playback over
+# the browser build's libraries, the files read where they lie.
+add_executable(check_golden_replays tools/check_golden_replays.cpp host/game_playback.cpp
+               host/playback_report.cpp platform/headless/headless_platform.cpp)
+add_dependencies(check_golden_replays web_shipped)
+target_link_libraries(check_golden_replays PRIVATE vextron_game vextron_replay)
+target_link_options(check_golden_replays PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node
+                    -sALLOW_MEMORY_GROWTH=1)
+
 # The page, its manifest and icons, and the service worker that keeps them
 # offline, versioned by what it keeps.
 set(WEB_PAGE_FILES index.html manifest.webmanifest)

@@ -87,8 +87,10 @@ set_property(SOURCE platform/sdl/sdl_host.cpp APPEND PROPERTY COMPILE_OPTIONS -W
 
 # The game's host side (recording, playing back) as the Linux build has it.
 add_library(vextron_game_replay STATIC host/game_recorder.cpp host/game_playback.cpp
-                                       host/launcher_replays.cpp)
+                                       host/playback_report.cpp host/launcher_replays.cpp)
 target_link_libraries(vextron_game_replay PUBLIC vextron_game vextron_replay vextron_headless)
+# The golden replays played again, as on Linux and in WebAssembly.
+vextron_windows_test_program(replay_golden vextron_game_replay)
 add_executable(VTR game/main.cpp)
 target_link_libraries(VTR PRIVATE vextron_game vextron_game_replay vextron_sdl)
 target_compile_definitions(VTR PRIVATE VEXTRON_VERSION="${PROJECT_VERSION}")

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "host/game_playback.h"
+#include "host/playback_report.h"
 #include "host/replay/replay_file.h"
 #include "host/replay/replay_folder.h"
 #include "host/replay/replay_source.h"
@@ -20,13 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ClaimText(const ReplayClaim& claim) {
-  std::string name = claim.playerName.empty() ? "no name" : claim.playerName;
-  return name + ", " + ControlModeName(claim.controlMode) + ", slot " + std::to_string(claim.slot) +
-         ": score " + std::to_string(claim.score) + " at level " + std::to_string(claim.level) +
-         (claim.ended ? "" : ", recording cut short") + " (" + LengthText(claim.lengthMicros) + ")";
-}
-
 // One replay; true when it gives what it claims.
 bool VerifyOne(const fs::path& file, const std::string& programs, const fs::path& sprites,
                const std::string& spriteBytes) {
@@ -35,36 +29,14 @@ bool VerifyOne(const fs::path& file, const std::string& programs, const fs::path
   try {
     const Replay replay = ReadReplayFile(file);
     RequireSpriteFile(replay, name, spriteBytes);
-    std::printf("  claim:        %s\n", ClaimText(replay.claim).c_str());
-    if (replay.claim.filesInexact) {
-      std::printf("  note:         a file the game read was not kept as it read it\n");
-    }
+    std::printf("%s", ClaimReport(replay).c_str());
     const ScratchFolder scratch("vextron-verify");
     PlaybackOptions options;
     options.programDirectory = programs;
     options.spriteFile = sprites;
     const PlaybackResult result = PlayBack(replay, scratch.path() / "run", options);
-    std::printf("  played again: score %d at level %d, %d ships, energy %d, %s (%s)\n",
-                result.score, result.level, result.shipsLeft, result.energy, result.ending.c_str(),
-                LengthText(result.endMicros).c_str());
-    if (result.scoreFileName.empty()) {
-      std::printf("  score file:   none written\n");
-    } else {
-      std::printf("  score file:   %s\n", result.scoreFileName.c_str());
-      std::string line;
-      for (char c : result.scoreFileBytes) {
-        if (c == '\n' || c == '\x1a') {
-          if (!line.empty()) std::printf("    %s\n", line.c_str());
-          line.clear();
-        } else if (c != '\r') {
-          line += c;
-        }
-      }
-    }
-    std::printf("  last picture: %s\n", result.pictureDigest.c_str());
-    const bool matches = MatchesClaim(result, replay.claim) && !replay.claim.filesInexact;
-    std::printf("  %s\n", matches ? "matches its claim" : "DOES NOT match its claim");
-    return matches;
+    std::printf("%s", PlaybackReport(replay, result).c_str());
+    return ReplayHolds(replay, result);
   } catch (const ReplayError& error) {
     std::printf("  refused: %s\n", error.what());
   } catch (const std::exception& error) {

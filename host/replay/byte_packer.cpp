@@ -13,12 +13,21 @@ constexpr uint32_t kTop = 1u << 24;
 // The probability of a 0 at each node of a byte's bit tree, after each byte.
 struct Model {
   uint16_t p[256][256];
-  Model() {
+  void Reset() {
     for (auto& context : p) {
       for (uint16_t& probability : context) probability = kOne / 2;
     }
   }
 };
+
+// One model a thread, set afresh for every run of bytes: the recorder packs
+// three runs at every write, and a fresh 128 KiB each time cost more in
+// mapping and page faults than the packing itself.
+Model& FreshModel() {
+  thread_local const std::unique_ptr<Model> model = std::make_unique<Model>();
+  model->Reset();
+  return *model;
+}
 
 class Encoder {
  public:
@@ -107,7 +116,7 @@ class Decoder {
 
 void PackBytes(const uint8_t* data, size_t size, Bytes& out) {
   if (size == 0) return;
-  const auto model = std::make_unique<Model>();
+  Model* const model = &FreshModel();
   Encoder encoder(out);
   uint8_t before = 0;
   for (size_t i = 0; i < size; ++i) {
@@ -128,7 +137,7 @@ bool UnpackBytes(const uint8_t* data, size_t size, size_t length, Bytes& out) {
   if (length == 0) return size == 0;
   if (size < 5) return false;
   out.reserve(length);
-  const auto model = std::make_unique<Model>();
+  Model* const model = &FreshModel();
   Decoder decoder(data, size);
   uint8_t before = 0;
   for (size_t i = 0; i < length; ++i) {
