@@ -1,0 +1,105 @@
+#include "web/page_watch.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "game/game.h"
+#include "host/game_claim.h"
+#include "host/replay/replay_feed.h"
+#include "host/replay/replay_folder.h"
+#include "host/replay/replay_source.h"
+#include "services/program_host.h"
+
+namespace vextron {
+namespace {
+
+namespace fs = std::filesystem;
+
+// In the page's memory, not under the player's folder: nothing here is written back.
+constexpr const char* kWatchFolder = "/tmp/vextron-watch";
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string ScoreAndLevel(int score, int level) {
+  return "score " + std::to_string(score) + " at level " + std::to_string(level);
+}
+
+// The folder the page was in, back at the end whatever happens.
+class InFolder {
+ public:
+  explicit InFolder(const fs::path& folder) : previous_(fs::current_path()) {
+    fs::current_path(folder);
+  }
+  ~InFolder() {
+    std::error_code error;
+    fs::current_path(previous_, error);
+    fs::remove_all(kWatchFolder, error);
+  }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  fs::path previous_;
+};
+
+}  // namespace
+
+WatchOutcome WatchReplay(WebPlatform& platform, const std::string& path, const std::string& name,
+                         const std::string& spriteFile) {
+  WatchOutcome outcome;
+  Replay replay;
+  try {
+    replay = ReadReplayFile(path);
+    RequireSpriteFile(replay, name, ReadWhole(spriteFile));
+    std::error_code error;
+    fs::remove_all(kWatchFolder, error);
+    fs::create_directories(kWatchFolder);
+    LayOutFiles(replay, kWatchFolder);
+    fs::copy_file(spriteFile, fs::path(kWatchFolder) / "VEXTRON.DAT",
+                  fs::copy_options::overwrite_existing);
+  } catch (const std::exception& refused) {
+    outcome.message = std::string("This replay cannot be played: ") + refused.what() + ".";
+    return outcome;
+  }
+  const ReplayClaim claim = replay.claim;
+  int score = 0, level = 0;
+  bool ended = false;
+  {
+    const InFolder here(kWatchFolder);
+    ReplaySource source(std::move(replay));
+    ReplayFeed feed(source, PlaybackEndMicros(claim));
+    Runtime runtime(platform, std::nullopt, {.feed = &feed});
+    Game game(runtime);
+    // The game's hand-back at its end is not followed: the page goes back where it was.
+    const ProgramOutcome ran = RunProgram(runtime, "VTR", [&](Runtime&) { game.Run(); });
+    score = game.state().score;
+    level = game.state().level;
+    ended = !feed.ranOut() && ran.errorMessage.empty();
+  }
+  outcome.played = true;
+  outcome.matched = GivesClaim(score, level, ended, claim);
+  const std::string who = claim.playerName.empty() ? "" : claim.playerName + ", ";
+  outcome.message =
+      outcome.matched ? "The replay gave what it claims: " + who + ScoreAndLevel(score, level) + "."
+                      : "The replay did not give what it claims: it claims " + who +
+                            ScoreAndLevel(claim.score, claim.level) + ", and gave " +
+                            ScoreAndLevel(score, level) +
+                            (ended == claim.ended ? "" : ", ending elsewhere") + ".";
+  return outcome;
+}
+
+std::string LastReplay(const std::string& replayFolder) {
+  std::string last;
+  for (const ListedReplay& listed : ListReplays(replayFolder)) {
+    if (listed.claim) last = (fs::path(replayFolder) / listed.fileName).string();
+  }
+  return last;
+}
+
+}  // namespace vextron
