@@ -9,7 +9,7 @@ mergeInto(LibraryManager.library, {
   $VextronReplays__deps: ['$FS'],
   $VextronReplays: {
     isReady: false,     // the player's folder is there
-    pending: null,      // a replay asked for before that: {path, name}
+    pending: null,      // a replay asked for before that: {bytes, name}
     watching: false,
     stopped: false,     // the watcher ended the replay before its end
     speed: 1,
@@ -106,7 +106,7 @@ mergeInto(LibraryManager.library, {
       r.isReady = true;
       var pending = r.pending;
       r.pending = null;
-      if (pending) r.watch(pending.path, pending.name);
+      if (pending) r.watchBytes(pending.bytes, pending.name);
     },
 
     // The buttons as the moment allows: replays and imports not in the middle of a game.
@@ -136,10 +136,6 @@ mergeInto(LibraryManager.library, {
     // --- watching
     watch: function(path, name) {
       var r = VextronReplays;
-      if (!r.isReady) {
-        r.pending = {path: path, name: name};
-        return;
-      }
       if (r.watching || r.inGame()) {
         r.say('A replay plays when no game is in play: finish or end this game first.', 'bad');
         return;
@@ -158,7 +154,15 @@ mergeInto(LibraryManager.library, {
     },
 
     watchBytes: function(bytes, name) {
-      var path = '/tmp/vextron-opened.vxr';
+      if (!VextronReplays.isReady) {
+        VextronReplays.pending = {bytes: bytes, name: name};
+        return;
+      }
+      // Under its own name, which the messages give.
+      var folder = '/tmp/vextron-opened';
+      try { FS.mkdir(folder); } catch (e) {}
+      FS.readdir(folder).forEach(function(old) { if (old[0] !== '.') FS.unlink(folder + '/' + old); });
+      var path = folder + '/' + (name.replace(/[\/\0]/g, '_') || 'replay.vxr');
       FS.writeFile(path, bytes);
       VextronReplays.watch(path, name);
     },

@@ -536,10 +536,15 @@ mergeInto(LibraryManager.library, {
           request.onsuccess = function() {
             var entry = request.result, now = null;
             try { now = FS.readFile(path); } catch (e) { now = null; }
+            // The stored bytes may be signed (an Int8Array, as a C++ stream wrote them).
             var same = now === null ? !entry : !!(entry && entry.contents &&
                 entry.contents.length === now.length &&
-                Array.prototype.every.call(now, function(b, i) { return entry.contents[i] === b; }));
-            if (!same) wrong = path;
+                Array.prototype.every.call(now, function(b, i) {
+                  return (entry.contents[i] & 0xFF) === b;
+                }));
+            // A file written again (or removed) since, as a replay is while its game
+            // goes on, is checked by the write-back that follows.
+            if (!same && !files.again) wrong = path;
             if (--left === 0) done(wrong ? 'failed' : null, wrong ? new Error(wrong + ' differs') : null);
           };
           request.onerror = function() {
