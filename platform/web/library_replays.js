@@ -302,14 +302,18 @@ mergeInto(LibraryManager.library, {
       }
       var stream = page.canvas.captureStream(30);
       var audio = page.audio, sound = null;
-      if (audio.context && audio.node && audio.context.createMediaStreamDestination) {
+      // A context that never ran (no sound device) would hold the whole video back.
+      var running = audio.context && (audio.context.state === 'running' || audio.resting);
+      if (running && audio.node && audio.context.createMediaStreamDestination) {
         // Before the volume: a muted page still records the sound.
         sound = audio.context.createMediaStreamDestination();
         audio.node.connect(sound);
         sound.stream.getAudioTracks().forEach(function(track) { stream.addTrack(track); });
         if (audio.resting) page.soundQueued();
       }
-      var type = ['video/webm;codecs=vp9,opus', 'video/webm;codecs=vp8,opus', 'video/webm']
+      // Asked for a sound codec with no sound, Firefox records nothing at all.
+      var codecs = sound ? ['vp9,opus', 'vp8,opus'] : ['vp9', 'vp8'];
+      var type = codecs.map(function(c) { return 'video/webm;codecs=' + c; }).concat(['video/webm'])
           .filter(function(t) { return MediaRecorder.isTypeSupported(t); })[0];
       var recorder = new MediaRecorder(stream, type ? {mimeType: type} : {});
       var video = {recorder: recorder, chunks: [], name: r.name.replace(/\.vxr$/i, '') + '.webm'};
@@ -318,11 +322,12 @@ mergeInto(LibraryManager.library, {
         if (sound) audio.node.disconnect(sound);
         stream.getTracks().forEach(function(track) { track.stop(); });
         var blob = new Blob(video.chunks, {type: recorder.mimeType || 'video/webm'});
-        r.videoSaved = {name: video.name, bytes: blob.size, type: blob.type};
+        r.videoSaved = {name: video.name, bytes: blob.size, type: blob.type, sound: !!sound};
         r.offer(video.name, blob);
         if (!r.watching) {
           r.say((r.outcome ? r.outcome.message + ' ' : '') + 'The video ' + video.name +
-                ' is saved (' + Math.ceil(blob.size / 1024) + ' KiB).');
+                ' is saved (' + Math.ceil(blob.size / 1024) + ' KiB' +
+                (sound ? '' : ', without sound: this browser plays none') + ').');
         }
       };
       recorder.start(1000);

@@ -176,10 +176,11 @@ test('a game in the page is kept as a replay, watched, shared, opened and carrie
       });
       const head = Array.from(new Uint8Array(await saved.blob.slice(0, 4).arrayBuffer()));
       return {name: saved.name, bytes: saved.blob.size, type: saved.blob.type, head, loaded,
-              width: player.videoWidth};
+              width: player.videoWidth, sound: Module.vextronPage.replays.videoSaved.sound};
     });
+    // Headless Firefox finds no sound device here, so its video has no sound.
     if (video.name !== name.replace('.vxr', '.webm') || video.head.join() !== '26,69,223,163' ||
-        !video.loaded || !(video.width > 0)) {
+        !video.loaded || !(video.width > 0) || video.sound !== !inFirefox) {
       fail(`the video: ${JSON.stringify(video)}`);
     }
 
