@@ -33,6 +33,8 @@ mergeInto(LibraryManager.library, {
         element.addEventListener('click', function(e) {
           e.currentTarget.blur();
           Module.vextronPage.onGesture();
+          // The panel of a touch screen closes once a choice is made.
+          if (element.closest('#more')) document.body.classList.remove('more');
           handler(e);
         });
       };

@@ -276,6 +276,20 @@ test('a game in the page is kept as a replay, watched, shared, opened and carrie
     if (await body(page, 'note') !== 'Imported 3 score files and 1 replay from carried.vxb.') {
       fail(`import: '${await body(page, 'note')}'`);
     }
+    // After a program's ending the page waits for a key; a replay opened
+    // meanwhile plays, and the page waits again where it was.
+    await awaitText(page, 17, 'Hit C/R to Continue.? ', 10);
+    await page.keyboard.down('Control');
+    await page.keyboard.press('Pause');
+    await page.keyboard.up('Control');
+    await page.waitForFunction(() => document.body.classList.contains('ended'),
+                               {timeout: 10000, polling: 100});
+    await handFile(page, 'drop', shared, 'again.vxr');
+    const again = await watchToEnd(page, 60);
+    if (again.watched !== 'matched') fail(`watched after an ending: ${JSON.stringify(again)}`);
+    await page.keyboard.press('Enter');
+    await awaitProgram(page, 'VTR1', 10);
+    await awaitText(page, 17, 'Hit C/R to Continue.? ', 20);
     console.log(`replays in the page${inFirefox ? ' (Firefox)' : ''}: a ${recorded.length}-byte ` +
                 `replay, watching started ${startMs} ms after the click, a ${video.bytes}-byte ` +
                 `${video.type} video of about 3 s`);
