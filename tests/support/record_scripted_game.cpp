@@ -1,10 +1,10 @@
 // Records a short game of VTR as the window's build does, on the headless
 // platform with scripted keys: the replay the browser tests play in the page.
 //
-//   record_scripted_game REPLAY_FOLDER
+//   record_scripted_game REPLAY_FOLDER [SPRITE_FILE]
 //
-// With the built sprite and score files; the replay goes to REPLAY_FOLDER
-// and its path is printed.
+// With the built sprite and score files (or the sprite file given); the
+// replay goes to REPLAY_FOLDER and its path is printed.
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -16,12 +16,16 @@
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   using namespace vextron;
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: record_scripted_game REPLAY_FOLDER\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: record_scripted_game REPLAY_FOLDER [SPRITE_FILE]\n");
     return 2;
   }
   const fs::path replays = fs::absolute(argv[1]);
+  const fs::path sprites = argc == 3 ? fs::absolute(argv[2]) : fs::path();
   testing::TempWorkDir dir;
+  if (!sprites.empty()) {
+    fs::copy_file(sprites, "VEXTRON.DAT", fs::copy_options::overwrite_existing);
+  }
   dir.WriteFile("VEXTRONA.DAT", testing::SettingsFileBytes(44, 1, 1, 1, 0, 1, 0, "NATIVE"));
   HeadlessPlatform platform(HeadlessPacing::Hidden);
   platform.TypeAt(2'000'000, "0\r");

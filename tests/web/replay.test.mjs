@@ -229,6 +229,24 @@ test('a game in the page is kept as a replay, watched, shared, opened and carrie
       fail(`the damaged replay: '${refusal}'`);
     }
     await page.evaluate(() => { delete document.body.dataset.watched; });
+    if (linux) {
+      // Recorded with a sprite file other than the page's: refused, saying so.
+      const sprites = readFileSync(join(linux, 'VEXTRON.DAT'), 'latin1');
+      const at = sprites.indexOf('\r\n0\r\n', sprites.length / 2);
+      writeFileSync(join(home, 'OTHER.DAT'),
+                    sprites.slice(0, at) + '\r\n1\r\n' + sprites.slice(at + 5), 'latin1');
+      const other = execFileSync(join(linux, 'tests', 'record_scripted_game'),
+                                 [join(home, 'other'), join(home, 'OTHER.DAT')],
+                                 {encoding: 'utf8', timeout: 30000}).trim();
+      await handFile(page, 'replay-file', readFileSync(other), 'other.vxr');
+      await awaitBody(page, 'watched', 'refused', 10);
+      const said = await body(page, 'note');
+      if (!said.startsWith('This replay cannot be played: other.vxr: recorded with another ' +
+                           'VEXTRON.DAT than the one installed')) {
+        fail(`another sprite file: '${said}'`);
+      }
+      await page.evaluate(() => { delete document.body.dataset.watched; });
+    }
     await handFile(page, 'drop', recorded, 'dropped.vxr');
     await awaitBody(page, 'watching', true, 10);
     await page.click('#watch-end');
