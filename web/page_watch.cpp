@@ -30,19 +30,18 @@ std::string ScoreAndLevel(int score, int level) {
   return "score " + std::to_string(score) + " at level " + std::to_string(level);
 }
 
-// The folder the page was in, back at the end whatever happens.
-class InFolder {
+// The game runs in the scratch folder; at the end, whatever happens, the
+// page is back in its own folder and the scratch folder is gone.
+class InScratchFolder {
  public:
-  explicit InFolder(const fs::path& folder) : previous_(fs::current_path()) {
-    fs::current_path(folder);
-  }
-  ~InFolder() {
+  InScratchFolder() : previous_(fs::current_path()) { fs::current_path(kWatchFolder); }
+  ~InScratchFolder() {
     std::error_code error;
     fs::current_path(previous_, error);
     fs::remove_all(kWatchFolder, error);
   }
-  InFolder(const InFolder&) = delete;
-  InFolder& operator=(const InFolder&) = delete;
+  InScratchFolder(const InScratchFolder&) = delete;
+  InScratchFolder& operator=(const InScratchFolder&) = delete;
 
  private:
   fs::path previous_;
@@ -71,7 +70,7 @@ WatchOutcome WatchReplay(WebPlatform& platform, const std::string& path, const s
   int score = 0, level = 0;
   bool ended = false;
   {
-    const InFolder here(kWatchFolder);
+    const InScratchFolder here;
     ReplaySource source(std::move(replay));
     ReplayFeed feed(source, PlaybackEndMicros(claim));
     Runtime runtime(platform, std::nullopt, {.feed = &feed});

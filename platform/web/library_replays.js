@@ -46,6 +46,10 @@ mergeInto(LibraryManager.library, {
       on('import-files', function() { document.getElementById('bundle-file').click(); });
       on('save-video', function() { r.video ? r.stopVideo() : r.startVideo(); });
       on('more-button', function() { document.body.classList.toggle('more'); });
+      // A tap anywhere else closes the panel.
+      document.addEventListener('pointerdown', function(e) {
+        if (!e.target.closest || !e.target.closest('#more')) document.body.classList.remove('more');
+      });
       Array.prototype.forEach.call(document.querySelectorAll('#watchbar [data-code]'),
                                    function(button) {
         on(button.id, function() {
