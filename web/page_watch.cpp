@@ -30,6 +30,19 @@ std::string ScoreAndLevel(int score, int level) {
   return "score " + std::to_string(score) + " at level " + std::to_string(level);
 }
 
+// What the page says of a replay played to its end.
+std::string Verdict(const ReplayClaim& claim, int score, int level, bool ended, bool matched) {
+  if (claim.filesInexact) {
+    return "The replay cannot vouch for its score: a file the game read was not kept as it read "
+           "it.";
+  }
+  const std::string who = claim.playerName.empty() ? "" : claim.playerName + ", ";
+  if (matched) return "The replay gave what it claims: " + who + ScoreAndLevel(score, level) + ".";
+  return "The replay did not give what it claims: it claims " + who +
+         ScoreAndLevel(claim.score, claim.level) + ", and gave " + ScoreAndLevel(score, level) +
+         (ended == claim.ended ? "" : ", ending elsewhere") + ".";
+}
+
 // The game runs in the scratch folder; at the end, whatever happens, the
 // page is back in its own folder and the scratch folder is gone.
 class InScratchFolder {
@@ -82,14 +95,9 @@ WatchOutcome WatchReplay(WebPlatform& platform, const std::string& path, const s
     ended = !feed.ranOut() && ran.errorMessage.empty();
   }
   outcome.played = true;
-  outcome.matched = GivesClaim(score, level, ended, claim);
-  const std::string who = claim.playerName.empty() ? "" : claim.playerName + ", ";
-  outcome.message =
-      outcome.matched ? "The replay gave what it claims: " + who + ScoreAndLevel(score, level) + "."
-                      : "The replay did not give what it claims: it claims " + who +
-                            ScoreAndLevel(claim.score, claim.level) + ", and gave " +
-                            ScoreAndLevel(score, level) +
-                            (ended == claim.ended ? "" : ", ending elsewhere") + ".";
+  // As vextron verify: a replay whose files were not kept as read cannot vouch for its game.
+  outcome.matched = GivesClaim(score, level, ended, claim) && !claim.filesInexact;
+  outcome.message = Verdict(claim, score, level, ended, outcome.matched);
   return outcome;
 }
 
