@@ -27,22 +27,26 @@ add_custom_command(
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS platform/web/*.cpp)
 # The page's entry point runs both programs, so it sits above the platform,
 # beside the programs' own entry points.
-list(APPEND WEB_SOURCES web/main.cpp)
+list(APPEND WEB_SOURCES web/main.cpp web/page_watch.cpp)
+# Every game in the page is kept as a replay, as in the window.
+list(APPEND WEB_SOURCES host/game_recorder.cpp)
 # Pure geometry and timing shared with the window: no SDL in them.
 list(APPEND WEB_SOURCES platform/sdl/display_geometry.cpp platform/sdl/audio_timeline.cpp)
 add_custom_target(web_shipped DEPENDS ${WEB_SHIPPED_DIR}/VEXTRON.DAT)
 add_executable(vextron ${WEB_SOURCES})
 add_dependencies(vextron web_shipped)
 target_link_libraries(vextron PRIVATE vextron_game vextron_frontend vextron_carry)
+target_compile_definitions(vextron PRIVATE VEXTRON_VERSION="${PROJECT_VERSION}")
 set_target_properties(vextron PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE_DIR})
 set(WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/web/library_vextron.js)
-set_property(TARGET vextron APPEND PROPERTY LINK_DEPENDS ${WEB_LIBRARY}
+set(WEB_REPLAYS_LIBRARY ${CMAKE_SOURCE_DIR}/platform/web/library_replays.js)
+set_property(TARGET vextron APPEND PROPERTY LINK_DEPENDS ${WEB_LIBRARY} ${WEB_REPLAYS_LIBRARY}
              ${WEB_SHIPPED_DIR}/VEXTRON.DAT)
 target_link_options(vextron PRIVATE
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_IMPORTS=vextron_page_wait_for_input
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=0
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,ENV,FS
-  -lidbfs.js --js-library ${WEB_LIBRARY}
+  -lidbfs.js "SHELL:--js-library ${WEB_LIBRARY}" "SHELL:--js-library ${WEB_REPLAYS_LIBRARY}"
   "SHELL:--embed-file ${WEB_SHIPPED_DIR}@/shipped")
 
 # The golden replays played again by the same playback in WebAssembly, run by

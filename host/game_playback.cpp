@@ -15,10 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A game that ended by itself is given this long past its recording's end to
-// end again; one that goes on is not the recorded game.
-constexpr int64_t kOverrunMicros = 10'000'000;
-
 class CurrentFolder {
  public:
   explicit CurrentFolder(const fs::path& folder) : previous_(fs::current_path()) {
@@ -50,10 +46,6 @@ const ReplayFileContents* FileOf(const Replay& replay, std::string_view name) {
 
 }  // namespace
 
-int64_t PlaybackEndMicros(const ReplayClaim& claim) {
-  return claim.lengthMicros + (claim.ended ? kOverrunMicros : 0);
-}
-
 std::string PictureDigest(const Frame& frame) {
   std::string bytes;
   bytes.reserve(frame.pixels.size() * 3 + 8);
@@ -67,7 +59,7 @@ std::string PictureDigest(const Frame& frame) {
 }
 
 bool MatchesClaim(const PlaybackResult& result, const ReplayClaim& claim) {
-  return result.ended == claim.ended && result.score == claim.score && result.level == claim.level;
+  return GivesClaim(result.score, result.level, result.ended, claim);
 }
 
 PlaybackResult PlayBack(const Replay& replay, const fs::path& scratch,

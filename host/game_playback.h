@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/game_claim.h"
 #include "host/replay/replay.h"
 #include "platform/headless/headless_platform.h"
 
@@ -41,10 +42,6 @@ PlaybackResult PlayBack(const Replay& replay, const std::filesystem::path& scrat
 // The same on a platform of the caller's (its pacing, not the options', counts).
 PlaybackResult PlayBackOn(HeadlessPlatform& platform, const Replay& replay,
                           const std::filesystem::path& scratch, const PlaybackOptions& options);
-
-// Where a playback of the replay gives up: its end, and for a game that
-// ended by itself a little more, for it to end there.
-int64_t PlaybackEndMicros(const ReplayClaim& claim);
 
 // The digest of a picture as PlayBack gives it.
 std::string PictureDigest(const Frame& frame);

@@ -6,25 +6,32 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "frontend/front_end.h"
 #include "game/game.h"
+#include "host/game_recorder.h"
+#include "host/replay/replay_folder.h"
 #include "platform/web/screen_question.h"
 #include "platform/web/touch_stick.h"
 #include "platform/web/web_platform.h"
 #include "services/files.h"
 #include "services/folder_lock.h"
 #include "services/program_host.h"
+#include "web/page_watch.h"
 
 extern "C" void vextron_page_program(const char* name, int ended);
 extern "C" void vextron_page_controls(int controlMode);
 extern "C" void vextron_page_already_running(int shown);
+extern "C" void vextron_page_watching(int watching);
+extern "C" void vextron_page_watched(int played, int matched, const char* message);
 
 namespace vextron {
 namespace {
@@ -46,8 +53,9 @@ EM_ASYNC_JS(void, MountPlayerFolder, (const char* folder),
 // page holds the folder (from now until it goes).
 EM_ASYNC_JS(int, LockPlayerFolder, (), { return await Module.vextronFiles.lock() ? 1 : 0; });
 
-// After an ending: waits for a key or a click before the front end starts again.
-EM_ASYNC_JS(void, AwaitRestart, (), { await Module.vextronAwaitRestart(); });
+// After an ending: waits for a key or a click before the front end starts
+// again (0), or for a replay the player asks to watch meanwhile (1).
+EM_ASYNC_JS(int, AwaitRestart, (), { return await Module.vextronAwaitRestart(); });
 
 void CopyFile(const fs::path& from, const fs::path& to) {
   std::error_code error;
@@ -96,12 +104,46 @@ int HandedOverControlMode() {
 Runtime* running = nullptr;
 std::string answers;
 
+// A replay the page asked to watch (its path in the page's memory and the
+// player's name of it), taken at the program's next wait.
+struct WatchAsked {
+  std::string path, name;
+};
+std::optional<WatchAsked> watchAsked;
+bool watching = false;
+std::string lastReplay;
+
+void WatchAskedReplay(WebPlatform& platform) {
+  if (!watchAsked || watching) return;
+  const WatchAsked asked = *std::exchange(watchAsked, std::nullopt);
+  watching = true;
+  vextron_page_watching(1);
+  WatchOutcome outcome;
+  platform.RunAside([&] {
+    outcome =
+        WatchReplay(platform, asked.path, asked.name, std::string(kShippedFolder) + "/VEXTRON.DAT");
+  });
+  watching = false;
+  vextron_page_watching(0);
+  vextron_page_watched(outcome.played ? 1 : 0, outcome.matched ? 1 : 0, outcome.message.c_str());
+}
+
 using ProgramBody = std::function<void(Runtime&)>;
 
-ProgramBody BodyOf(const std::string& name) {
+ProgramBody BodyOf(const std::string& name, std::optional<GameRecorder>& recorder) {
   if (name == "VTR") {
-    return [](Runtime& runtime) {
+    return [&recorder](Runtime& runtime) {
       Game game(runtime);
+      // Every game is kept as a replay, its claim read off the game's state
+      // at its end, however it ends.
+      struct Ending {
+        std::optional<GameRecorder>& recorder;
+        Runtime& runtime;
+        ~Ending() {
+          if (recorder) recorder->End(runtime.clock().Now());
+        }
+      } ending{recorder, runtime};
+      if (recorder) recorder->Follow(game.state());
       game.Run();
     };
   }
@@ -138,8 +180,11 @@ int main() {
   if (chdir(kPlayerFolder) != 0) std::perror(kPlayerFolder);
   // What a tab closed in the middle of a save left half-written.
   RemoveAbandonedFiles();
+  const fs::path replays = ReplayFolderOf(kPlayerFolder);
+  PruneReplays(replays);
 
   WebPlatform platform;
+  platform.SetBetweenWaits([&platform] { WatchAskedReplay(platform); });
   std::string program = "VTR1";
   // The emulated locks the last program handed over; none at a fresh start.
   std::optional<HandOver> handOver;
@@ -149,9 +194,15 @@ int main() {
     vextron_page_controls(program == "VTR" ? HandedOverControlMode() : 0);
     ProgramOutcome outcome;
     {
-      Runtime runtime(platform, handOver);
+      std::optional<GameRecorder> recorder;
+      MachineInputs inputs;
+      if (program == "VTR") {
+        recorder.emplace(replays, VEXTRON_VERSION, static_cast<int64_t>(std::time(nullptr)));
+        inputs.tap = &*recorder;
+      }
+      Runtime runtime(platform, handOver, inputs);
       running = &runtime;
-      outcome = RunProgram(runtime, program.c_str(), BodyOf(program));
+      outcome = RunProgram(runtime, program.c_str(), BodyOf(program, recorder));
       running = nullptr;
     }
     if (!outcome.chainPath.empty()) {
@@ -160,7 +211,7 @@ int main() {
       continue;
     }
     vextron_page_program(program.c_str(), 1);
-    AwaitRestart();
+    while (AwaitRestart() != 0) WatchAskedReplay(platform);
     program = "VTR1";
     handOver.reset();
   }
@@ -172,4 +223,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vextron_question() {
   vextron::answers =
       vextron::running != nullptr ? vextron::AnswersOnScreen(vextron::running->screen()) : "";
   return vextron::answers.c_str();
+}
+
+// The page asks to watch the replay at `path` (`name`: the player's name of
+// it) as soon as the program waits; 0 when a replay is being watched already.
+extern "C" EMSCRIPTEN_KEEPALIVE int vextron_watch(const char* path, const char* name) {
+  if (vextron::watching) return 0;
+  vextron::watchAsked = vextron::WatchAsked{path, name};
+  return 1;
+}
+
+// The player's last game kept as a replay; "" when there is none yet.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vextron_last_replay() {
+  vextron::lastReplay =
+      vextron::LastReplay(vextron::ReplayFolderOf(vextron::kPlayerFolder).string());
+  return vextron::lastReplay.c_str();
 }

@@ -3,7 +3,7 @@
 // C++ side is web_platform.cpp; the page (site/index.html) uses
 // Module.vextronPage for its buttons.
 mergeInto(LibraryManager.library, {
-  $VextronPage__deps: ['$FS', '$IDBFS', '$PATH'],
+  $VextronPage__deps: ['$FS', '$IDBFS', '$PATH', '$VextronReplays'],
   $VextronPage__postset: 'VextronPage.init();',
   $VextronPage: {
     canvas: null,
@@ -37,6 +37,7 @@ mergeInto(LibraryManager.library, {
     // picture pixels; Fire held is button 1.
     touch: {controls: 0, down: false, x: 160, startX: 160, fire: false, pointer: null},
     answers: null,      // the answers the screen's question takes, as last shown
+    replays: null,      // watching, downloading and sharing replays (library_replays.js)
     questionTimer: null,
 
     init: function() {
@@ -44,12 +45,17 @@ mergeInto(LibraryManager.library, {
       VextronPage.tap = {samples: new Float32Array(4 * 48000), written: 0};
       Module.vextronPage = VextronPage;
       Module.vextronFiles = VextronPage.files;
+      // 0: start again; 1: a replay to watch first.
       Module.vextronAwaitRestart = function() {
-        return new Promise(function(resolve) { VextronPage.restart = resolve; });
+        return new Promise(function(resolve) {
+          VextronPage.restart = resolve;
+          VextronPage.replays.update();
+        });
       };
       VextronPage.files.mount = VextronPage.mountFiles;
       VextronPage.files.lock = VextronPage.lockFiles;
       VextronPage.files.sync = VextronPage.syncFiles;
+      VextronPage.replays = VextronReplays;
       if (typeof window === 'undefined') return;
       window.addEventListener('keydown', VextronPage.onKeyDown);
       window.addEventListener('pointerdown', VextronPage.onGesture);
@@ -57,6 +63,7 @@ mergeInto(LibraryManager.library, {
       document.addEventListener('fullscreenchange', function() { VextronPage.draw(); });
       document.addEventListener('visibilitychange', function() { VextronPage.draw(); });
       VextronPage.listenForTouchStick();
+      VextronReplays.init();
       // The page's notes come and go above the picture: its place changes then too.
       var screen = document.getElementById('screen');
       if (screen && typeof ResizeObserver !== 'undefined') {
@@ -235,6 +242,7 @@ mergeInto(LibraryManager.library, {
         page.startAgain();
         return;
       }
+      if (page.replays.watching && e.key === 'Escape') page.replays.stopped = true;
       var used = page.key(e.code, e.key, page.flags(e, e.repeat));
       if (used) page.keyAt = e.timeStamp;
       // The browser keeps its own shortcuts (Ctrl+R, Ctrl+T, F12 ...).
@@ -259,7 +267,7 @@ mergeInto(LibraryManager.library, {
       var resolve = VextronPage.restart;
       VextronPage.restart = null;
       document.body.classList.remove('ended');
-      if (resolve) resolve();
+      if (resolve) resolve(0);
     },
 
     // --- sound
@@ -318,6 +326,7 @@ mergeInto(LibraryManager.library, {
     rest: function() {
       var audio = VextronPage.audio;
       if (audio.resting || !audio.gestured || audio.context.state !== 'running') return;
+      if (VextronPage.replays.video) return;  // a video records the silence too
       audio.resting = true;
       audio.rests++;
       audio.context.suspend().catch(function() {});
@@ -527,10 +536,15 @@ mergeInto(LibraryManager.library, {
           request.onsuccess = function() {
             var entry = request.result, now = null;
             try { now = FS.readFile(path); } catch (e) { now = null; }
+            // The stored bytes may be signed (an Int8Array, as a C++ stream wrote them).
             var same = now === null ? !entry : !!(entry && entry.contents &&
                 entry.contents.length === now.length &&
-                Array.prototype.every.call(now, function(b, i) { return entry.contents[i] === b; }));
-            if (!same) wrong = path;
+                Array.prototype.every.call(now, function(b, i) {
+                  return (entry.contents[i] & 0xFF) === b;
+                }));
+            // A file written again (or removed) since, as a replay is while its game
+            // goes on, is checked by the write-back that follows.
+            if (!same && !files.again) wrong = path;
             if (--left === 0) done(wrong ? 'failed' : null, wrong ? new Error(wrong + ' differs') : null);
           };
           request.onerror = function() {
@@ -668,6 +682,8 @@ mergeInto(LibraryManager.library, {
     document.body.dataset.program = program;
     document.body.classList.toggle('ended', ended !== 0);
     if (ended) VextronPage.offerFreshFile();
+    if (!document.body.classList.contains('elsewhere')) VextronPage.replays.ready();
+    VextronPage.replays.update();
   },
 
   // 0: the front end's questions, 1: the keyboard, 2 and 3: the joystick modes.
@@ -691,6 +707,26 @@ mergeInto(LibraryManager.library, {
     HEAPF64[(out >> 3) + 2] = touch.startX;
     HEAPF64[(out >> 3) + 3] = touch.fire ? 1 : 0;
     return touch.controls;
+  },
+
+  vextron_page_paused__deps: ['$VextronPage'],
+  vextron_page_paused: function(paused) {
+    VextronPage.replays.paused = paused !== 0;
+    VextronPage.replays.showTitle();
+  },
+
+  vextron_page_replay_speed__deps: ['$VextronPage'],
+  vextron_page_replay_speed: function(speed) {
+    VextronPage.replays.speed = speed;
+    VextronPage.replays.showTitle();
+  },
+
+  vextron_page_watching__deps: ['$VextronPage'],
+  vextron_page_watching: function(watching) { VextronPage.replays.onWatching(watching !== 0); },
+
+  vextron_page_watched__deps: ['$VextronPage'],
+  vextron_page_watched: function(played, matched, message) {
+    VextronPage.replays.onWatched(played !== 0, matched !== 0, UTF8ToString(message));
   },
 
   // The second page of the address: said in the page's own words too.

@@ -22,6 +22,8 @@ void vextron_page_audio_resume();
 int vextron_page_gamepad(int index, double* axesAndButtons);
 int vextron_page_pad_buttons();
 int vextron_page_touch_stick(double* downXStartFire);
+void vextron_page_paused(int paused);
+void vextron_page_replay_speed(int speed);
 }
 
 namespace vextron {
@@ -123,6 +125,38 @@ void WebPlatform::WaitUntil(int64_t micros) {
   if (left <= 0) return;
   // The browser runs its events, the audio callback and the drawing meanwhile.
   emscripten_sleep(static_cast<unsigned>((left + 999) / 1000));
+  RunBetweenWaits();
+}
+
+void WebPlatform::RunBetweenWaits() {
+  if (betweenWaits_ && !aside_) betweenWaits_();
+}
+
+void WebPlatform::RunAside(const std::function<void()>& body) {
+  if (aside_) return;
+  aside_ = true;
+  // What the program running now showed and played.
+  const std::vector<uint32_t> canvas = canvas_;
+  const CanvasSize canvasSize = canvasSize_;
+  const std::optional<CanvasPlace> canvasHolds = canvasHolds_;
+  AudioSource* const source = audioSource_;
+  StopAudio();
+  ForgetInput();
+  body();
+  StopAudio();
+  ForgetInput();
+  aside_ = false;
+  canvas_ = canvas;
+  canvasSize_ = canvasSize;
+  canvasHolds_ = canvasHolds;
+  if (!canvas_.empty()) {
+    rgba_.resize(canvas_.size());
+    for (size_t i = 0; i < canvas_.size(); ++i) rgba_[i] = ToRgba(canvas_[i]);
+    rowRuns_ = {0, canvasSize_.height};
+    vextron_page_present(rgba_.data(), canvasSize_.width, canvasSize_.height,
+                         canvasHolds_ ? canvasHolds_->shiftPixels : 0, rowRuns_.data(), 1);
+  }
+  if (source != nullptr) StartAudio(source);
 }
 
 bool WebPlatform::WaitForInputUntil(int64_t micros) {
@@ -132,7 +166,9 @@ bool WebPlatform::WaitForInputUntil(int64_t micros) {
     const int64_t left = micros - MonotonicMicros();
     if (left <= 0) return false;
     const int64_t piece = pads.connected ? std::min(left, kPadLookMicros) : left;
-    if (vextron_page_wait_for_input(static_cast<int>((piece + 999) / 1000)) != 0) return true;
+    const bool woken = vextron_page_wait_for_input(static_cast<int>((piece + 999) / 1000)) != 0;
+    RunBetweenWaits();
+    if (woken) return true;
     if (pads.connected && ReadPads() != pads) return true;
   }
 }
@@ -210,6 +246,10 @@ void WebPlatform::Present(const Frame& frame) {
 }
 
 bool WebPlatform::DisplayVisible() { return vextron_page_visible() != 0; }
+
+void WebPlatform::ShowPaused(bool paused) { vextron_page_paused(paused ? 1 : 0); }
+
+void WebPlatform::ShowReplaySpeed(int speed) { vextron_page_replay_speed(speed); }
 
 bool WebPlatform::StartAudio(AudioSource* source) {
   audioSource_ = source;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +65,13 @@ class WebPlatform final : public Platform {
   // new process.
   void ForgetInput();
 
+  // The host's own work, looked for after each of the program's waits (a
+  // replay the player asked to watch over the front end's question).
+  void SetBetweenWaits(std::function<void()> task) { betweenWaits_ = std::move(task); }
+  // Runs another program on this platform in the middle of the one running
+  // now, then gives that one back its picture and its sound.
+  void RunAside(const std::function<void()>& body);
+
   // --- Platform
   int64_t MonotonicMicros() override;
   void WaitUntil(int64_t micros) override;
@@ -76,6 +84,8 @@ class WebPlatform final : public Platform {
   KeyModifiers InitialLockState() override;
   void Present(const Frame& frame) override;
   bool DisplayVisible() override;
+  void ShowPaused(bool paused) override;
+  void ShowReplaySpeed(int speed) override;
   bool StartAudio(AudioSource* source) override;
   void StopAudio() override;
   void SoundQueued() override;
@@ -95,6 +105,7 @@ class WebPlatform final : public Platform {
     bool operator==(const PadState&) const = default;
   };
   static PadState ReadPads();
+  void RunBetweenWaits();
 
   std::vector<InputEvent> input_;
   int padButtons_ = 0;                 // the pads' buttons as last seen, bits in PadButton's order
@@ -111,6 +122,8 @@ class WebPlatform final : public Platform {
   AudioSource* audioSource_ = nullptr;
   std::optional<AudioTimeline> audioTimeline_;
   std::vector<float> audioBuffer_;
+  std::function<void()> betweenWaits_;
+  bool aside_ = false;  // RunAside is running its body
 };
 
 }  // namespace vextron
