@@ -12,9 +12,9 @@
 #include <thread>
 
 #include "bench/forwarding_platform.h"
+#include "host/program_host.h"
 #include "platform/sdl/sdl_library.h"
 #include "platform/sdl/sdl_platform.h"
-#include "services/program_host.h"
 
 namespace vextron::figures {
 namespace {

@@ -13,9 +13,9 @@
 #include "game/game.h"
 #include "host/game_claim.h"
 #include "host/game_playback.h"
+#include "host/program_host.h"
 #include "host/replay/recording_tap.h"
 #include "host/replay/replay_file.h"
-#include "services/program_host.h"
 #include "tests/support/test_support.h"
 
 namespace vextron {

@@ -33,7 +33,7 @@ list(APPEND WEB_SOURCES platform/sdl/display_geometry.cpp platform/sdl/audio_tim
 add_custom_target(web_shipped DEPENDS ${WEB_SHIPPED_DIR}/VEXTRON.DAT)
 add_executable(vextron ${WEB_SOURCES})
 add_dependencies(vextron web_shipped)
-target_link_libraries(vextron PRIVATE vextron_game vextron_frontend vextron_carry)
+target_link_libraries(vextron PRIVATE vextron_game vextron_frontend vextron_carry vextron_host)
 set_target_properties(vextron PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE_DIR})
 set(WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/web/library_vextron.js)
 set_property(TARGET vextron APPEND PROPERTY LINK_DEPENDS ${WEB_LIBRARY}

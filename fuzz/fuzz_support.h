@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/program_host.h"
 #include "platform/headless/headless_platform.h"
-#include "services/program_host.h"
 #include "services/runtime.h"
 
 // Undefined behaviour stops the run like any other finding.

@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "game/game.h"
+#include "host/program_host.h"
 #include "host/replay/replay_feed.h"
 #include "host/replay/replay_source.h"
 #include "host/replay/sha256.h"
-#include "services/program_host.h"
 
 namespace vextron {
 namespace {

@@ -15,12 +15,12 @@
 
 #include "frontend/front_end.h"
 #include "game/game.h"
+#include "host/folder_lock.h"
+#include "host/program_host.h"
 #include "platform/web/screen_question.h"
 #include "platform/web/touch_stick.h"
 #include "platform/web/web_platform.h"
 #include "services/files.h"
-#include "services/folder_lock.h"
-#include "services/program_host.h"
 
 extern "C" void vextron_page_program(const char* name, int ended);
 extern "C" void vextron_page_controls(int controlMode);

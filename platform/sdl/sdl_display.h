@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "host/host_options.h"
 #include "platform/sdl/canvas_scaler.h"
 #include "platform/sdl/display_geometry.h"
 #include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/x11_shared_image.h"
-#include "services/host_options.h"
 #include "services/platform.h"
 
 namespace vextron {

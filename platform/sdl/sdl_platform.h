@@ -21,11 +21,11 @@
 #include <utility>
 #include <vector>
 
+#include "host/host_options.h"
 #include "platform/sdl/picture_mailbox.h"
 #include "platform/sdl/termination.h"
-#include "services/host_options.h"
+#include "platform/sdl/volume_control.h"
 #include "services/platform.h"
-#include "services/volume_control.h"
 
 union SDL_Event;
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "game/game.h"
+#include "host/program_host.h"
 #include "host/replay/replay_file.h"
-#include "services/program_host.h"
 #include "tests/game/game_session.h"
 
 namespace vextron {

@@ -14,9 +14,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/program_host.h"
 #include "platform/headless/headless_platform.h"
 #include "services/os/os.h"
-#include "services/program_host.h"
 #include "services/runtime.h"
 
 namespace vextron::testing {

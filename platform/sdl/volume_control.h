@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "services/host_options.h"
+#include "host/host_options.h"
 
 namespace vextron {
 

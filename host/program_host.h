@@ -11,8 +11,8 @@ namespace vextron {
 
 struct ProgramOutcome {
   int exitStatus = 0;
-  std::string chainPath;  // non-empty: replace the process with this program
-  HandOver handOver;      // for the program chained to
+  std::string chainPath;     // non-empty: replace the process with this program
+  HandOver handOver;         // for the program chained to
   std::string errorMessage;  // the message of the error report, if any
 };
 

@@ -1,4 +1,4 @@
-#include "services/program_host.h"
+#include "host/program_host.h"
 
 #include <cstdio>
 
