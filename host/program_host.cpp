@@ -48,7 +48,7 @@ ProgramOutcome RunProgram(Runtime& runtime, const char* name,
   } catch (const ProgramExit& exit) {
     if (exit.kind == ProgramExit::Kind::Chain) {
       outcome.chainPath = exit.chainPath;
-      outcome.handOver = runtime.OutgoingHandOver();
+      outcome.handOver = runtime.Locks();
     }
     if (exit.kind == ProgramExit::Kind::Break) outcome.exitStatus = 130;
     if (exit.kind == ProgramExit::Kind::Break || exit.kind == ProgramExit::Kind::WindowClosed) {

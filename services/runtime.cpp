@@ -35,26 +35,26 @@ std::string Upper(std::string_view text) {
   return result;
 }
 
-KeyModifiers StartingLocks(Platform& platform, const std::optional<HandOver>& incoming,
+KeyModifiers StartingLocks(Platform& platform, const std::optional<LockKeys>& startingLocks,
                            const MachineInputs& inputs) {
   if (inputs.feed) return inputs.feed->StartingLocks();
-  if (!incoming) return platform.InitialLockState();
+  if (!startingLocks) return platform.InitialLockState();
   KeyModifiers locks;
-  locks.capsLock = incoming->capsLock;
-  locks.numLock = incoming->numLock;
+  locks.capsLock = startingLocks->capsLock;
+  locks.numLock = startingLocks->numLock;
   return locks;
 }
 
 }  // namespace
 
-Runtime::Runtime(Platform& platform, const std::optional<HandOver>& incoming,
+Runtime::Runtime(Platform& platform, const std::optional<LockKeys>& startingLocks,
                  const MachineInputs& inputs)
     : platform_(platform),
       inputs_(inputs),
       screen_(clock_),
       graphics_(screen_, clock_),
       speaker_(clock_, platform_),
-      keyboard_(screen_, clock_, speaker_, StartingLocks(platform_, incoming, inputs)),
+      keyboard_(screen_, clock_, speaker_, StartingLocks(platform_, startingLocks, inputs)),
       joystick_(platform_, clock_, inputs),
       files_(clock_),
       random_(clock_),
@@ -140,7 +140,7 @@ void Runtime::ChainProgram(std::string_view name) {
   throw RuntimeError(ErrorCode::FileNotFound, std::string(name));
 }
 
-HandOver Runtime::OutgoingHandOver() const { return {keyboard_.CapsLock(), keyboard_.NumLock()}; }
+LockKeys Runtime::Locks() const { return {keyboard_.CapsLock(), keyboard_.NumLock()}; }
 
 void Runtime::Shutdown() {
   files_.CloseAll();

@@ -13,7 +13,6 @@
 #include "services/errors.h"
 #include "services/files.h"
 #include "services/graphics.h"
-#include "services/hand_over.h"
 #include "services/input_feed.h"
 #include "services/joystick.h"
 #include "services/keyboard.h"
@@ -28,10 +27,11 @@ namespace vextron {
 
 class Runtime {
  public:
-  // `incoming`: what the program before this one handed over; without it the
-  // emulated locks start as the desktop's. `inputs`: a recorder to tell what
-  // the machine takes, or a replay to take it from instead of the platform.
-  explicit Runtime(Platform& platform, const std::optional<HandOver>& incoming = std::nullopt,
+  // `startingLocks`: the emulated lock keys to start with (as the program
+  // before this one left them); without them they start as the desktop's.
+  // `inputs`: a recorder to tell what the machine takes, or a replay to take
+  // it from instead of the platform.
+  explicit Runtime(Platform& platform, const std::optional<LockKeys>& startingLocks = std::nullopt,
                    const MachineInputs& inputs = {});
   ~Runtime();
   Runtime(const Runtime&) = delete;
@@ -63,8 +63,8 @@ class Runtime {
   // "VTR.EXE" or "VTR1.EXE": the other program of this installation.
   [[noreturn]] void ChainProgram(std::string_view name);
 
-  // What this program hands the next one: the emulated locks as they are now.
-  HandOver OutgoingHandOver() const;
+  // The emulated lock keys as they are now.
+  LockKeys Locks() const;
 
   // Everything the ending or the hand-over must do before the process goes:
   // files closed, sound stopped and flushed, traps and triggers ended.
