@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "services/hand_over.h"
+#include "host/hand_over.h"
 #include "services/runtime.h"
 
 namespace vextron {
