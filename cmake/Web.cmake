@@ -25,9 +25,9 @@ add_custom_command(
   COMMENT "Building the sprite file and the first score files for the page")
 
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS platform/web/*.cpp)
-# The page's entry point runs both programs, so it sits above the platform,
-# beside the programs' own entry points.
-list(APPEND WEB_SOURCES web/main.cpp)
+# The page's entry point runs both programs and carries the player's files, so
+# it sits above the platform, beside the programs' own entry points.
+list(APPEND WEB_SOURCES web/main.cpp web/files_bundle.cpp)
 # Pure geometry and timing shared with the window: no SDL in them.
 list(APPEND WEB_SOURCES platform/sdl/display_geometry.cpp platform/sdl/audio_timeline.cpp)
 add_custom_target(web_shipped DEPENDS ${WEB_SHIPPED_DIR}/VEXTRON.DAT)
