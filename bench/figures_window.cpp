@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "bench/forwarding_platform.h"
+#include "host/host_comforts.h"
 #include "host/program_host.h"
 #include "platform/sdl/sdl_library.h"
 #include "platform/sdl/sdl_platform.h"
@@ -103,6 +104,7 @@ void WindowRun::Run() {
   std::thread program([&] {
     try {
       Runtime runtime(watcher);
+      HostComforts comforts(runtime);
       runtime_ = &runtime;
       RunProgram(runtime, "VTR", program_);
       runtime_ = nullptr;

@@ -13,6 +13,7 @@
 #include "game/game.h"
 #include "host/game_claim.h"
 #include "host/game_playback.h"
+#include "host/host_comforts.h"
 #include "host/program_host.h"
 #include "host/replay/recording_tap.h"
 #include "host/replay/replay_file.h"
@@ -58,6 +59,7 @@ Run PlayGame(int64_t minutes, bool record) {
   ReplayRecorder recorder([&](const Bytes& bytes) { run.replay = bytes; });
   RecordingTap tap(recorder, "bench", 0);
   Runtime runtime(platform, std::nullopt, {.tap = record ? &tap : nullptr});
+  HostComforts comforts(runtime);
   Game game(runtime);
   RunProgram(runtime, "VTR", [&](Runtime&) { game.Run(); });
   run.micros = runtime.clock().Now();

@@ -57,8 +57,7 @@ Runtime::Runtime(Platform& platform, const std::optional<LockKeys>& startingLock
       keyboard_(screen_, clock_, speaker_, StartingLocks(platform_, startingLocks, inputs)),
       joystick_(platform_, clock_, inputs),
       files_(clock_),
-      random_(clock_),
-      controller_(keyboard_, joystick_, clock_) {
+      random_(clock_) {
   clock_.SetPlatformOffset(platform_.MonotonicMicros());
   clock_.SetPacer([this] { Pace(); });
   bursts_ = PacesInBursts();
@@ -168,7 +167,7 @@ int64_t Runtime::ShownMoment() {
 void Runtime::Deliver(const InputEvent& event, int64_t moment) {
   ProcessTrace().Input(clock_.Now(), event);
   const bool quit = event.type == InputEvent::Type::Quit;
-  if (!quit && pause_.Take(event)) return;
+  if (!quit && intake_ != nullptr && intake_->Take(event)) return;
   if (inputs_.tap) inputs_.tap->Input({clock_.Now(), clock_.IntakeNumber()}, moment, event);
   HandOn(event, moment);
 }
@@ -184,7 +183,7 @@ void Runtime::TakeFed() {
 }
 
 bool Runtime::TakeSpeedKey(const InputEvent& event) {
-  if (event.type != InputEvent::Type::KeyDown || pause_.paused() || event.mods.ctrl) return false;
+  if (event.type != InputEvent::Type::KeyDown || paused() || event.mods.ctrl) return false;
   if (event.key != Key::Right && event.key != Key::Left) return false;
   FollowSpeed();
   const int was = speed_;
@@ -208,7 +207,7 @@ void Runtime::HandOn(const InputEvent& event, int64_t moment) {
     throw ProgramExit{ProgramExit::Kind::WindowClosed, {}};
   }
   if (event.type == InputEvent::Type::PadButton) {
-    controller_.OnButton(event, moment);
+    if (intake_ != nullptr) intake_->OnButton(event, moment);
   } else {
     keyboard_.OnInput(event, moment);
   }
@@ -223,7 +222,7 @@ void Runtime::StayPaused() {
   PresentIfChanged();  // the picture that stays is the latest one
   speaker_.Pause(true);
   platform_.ShowPaused(true);
-  while (pause_.paused()) {
+  while (paused()) {
     platform_.WaitForInput();
     events_.clear();
     platform_.PollEvents(events_);
@@ -242,9 +241,8 @@ void Runtime::PollHeld() {
   platform_.PollEvents(events_);
   // Playing a replay, only the watcher's keys count: the program's come from the replay.
   if (inputs_.feed) {
-    std::erase_if(events_, [this](InputEvent& e) {
-      return TakeSpeedKey(e) || !WatcherKey(e, pause_.paused());
-    });
+    std::erase_if(events_,
+                  [this](InputEvent& e) { return TakeSpeedKey(e) || !WatcherKey(e, paused()); });
   }
   if (events_.empty()) return;
   const int64_t now = platform_.MonotonicMicros();
@@ -265,8 +263,8 @@ void Runtime::DeliverHeld(int64_t upTo) {
     held_.erase(held_.begin(), held_.begin() + static_cast<long>(due));
     for (const HeldEvent& held : taken) Deliver(held.event, MomentOf(held.at));
   }
-  controller_.Repeat();
-  if (pause_.paused()) StayPaused();
+  if (intake_ != nullptr) intake_->Repeat();
+  if (paused()) StayPaused();
 }
 
 void Runtime::DeliverInput() {
@@ -360,7 +358,7 @@ int64_t Runtime::QuietPoint() {
 int64_t Runtime::Scheduled() {
   // A held controller direction repeats on this clock; a key that came is
   // delivered when its moment comes.
-  int64_t due = controller_.NextRepeatMicros();
+  int64_t due = intake_ != nullptr ? intake_->NextDueMicros() : INT64_MAX;
   if (inputs_.feed) due = std::min(due, inputs_.feed->NextInputMicros());
   return held_.empty() ? due : std::min(due, clock_.FromPlatform(held_.front().at));
 }

@@ -16,6 +16,7 @@
 #include "frontend/front_end.h"
 #include "game/game.h"
 #include "host/folder_lock.h"
+#include "host/host_comforts.h"
 #include "host/program_host.h"
 #include "platform/web/screen_question.h"
 #include "platform/web/touch_stick.h"
@@ -126,6 +127,7 @@ int main() {
     vextron_page_program("VTR1", 0);
     {
       Runtime runtime(platform);
+      HostComforts comforts(runtime);
       RunProgram(runtime, "VTR1", [](Runtime& r) { ShowReport(r, kAlreadyRunningMessage); });
     }
     vextron_page_program("VTR1", 1);
@@ -150,6 +152,7 @@ int main() {
     ProgramOutcome outcome;
     {
       Runtime runtime(platform, handOver);
+      HostComforts comforts(runtime);
       running = &runtime;
       outcome = RunProgram(runtime, program.c_str(), BodyOf(program));
       running = nullptr;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/folder_lock.h"
+#include "host/host_comforts.h"
 #include "host/host_options.h"
 #include "host/player_file.h"
 #include "host/program_host.h"
@@ -79,6 +80,7 @@ ProgramOutcome RunInWindow(const char* title, const std::function<void(Runtime&)
   std::thread programThread([&] {
     try {
       Runtime runtime(platform, incoming, inputs);
+      HostComforts comforts(runtime);
       outcome = RunProgram(runtime, title, program);
     } catch (const std::exception& error) {
       std::fprintf(stderr, "%s: %s\n", title, error.what());
