@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "services/controller_keys.h"
+#include "host/controller_keys.h"
+#include "host/machine_pause.h"
 #include "services/input_intake.h"
-#include "services/machine_pause.h"
 #include "services/runtime.h"
 
 namespace vextron {

@@ -1,4 +1,4 @@
-#include "services/machine_pause.h"
+#include "host/machine_pause.h"
 
 namespace vextron {
 
