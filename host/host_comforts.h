@@ -21,6 +21,7 @@ class HostComforts final : public InputIntake {
 
   bool Take(const InputEvent& event) override { return pause_.Take(event); }
   bool Holding() const override { return pause_.paused(); }
+  bool Holds(const InputEvent& event) const override { return MachinePause::Pauses(event); }
   void OnButton(const InputEvent& event, int64_t moment) override {
     controller_.OnButton(event, moment);
   }

@@ -2,6 +2,12 @@
 
 namespace vextron {
 
+bool MachinePause::Pauses(const InputEvent& event) {
+  using Type = InputEvent::Type;
+  return event.type == Type::FocusLost ||
+         (event.type == Type::KeyDown && event.key == Key::Pause && !event.mods.ctrl);
+}
+
 bool MachinePause::Take(const InputEvent& event) {
   using Type = InputEvent::Type;
   if (event.type == Type::KeyDown) swallowText_ = false;

@@ -20,6 +20,9 @@ class InputIntake {
   // While true the machine stands still: the clock does not move, the
   // speaker is silent and the platform waits for input at no cost.
   virtual bool Holding() const = 0;
+  // An event that holds the machine: the window delivers it on arrival,
+  // not at its moment, so the machine stops where it is.
+  virtual bool Holds(const InputEvent& event) const = 0;
   // A controller's button, pressed or let go at emulated `moment`.
   virtual void OnButton(const InputEvent& event, int64_t moment) = 0;
   // Called at every delivery of input; must be called again by

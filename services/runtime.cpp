@@ -301,8 +301,7 @@ void Runtime::SleepUntil(int64_t target) {
     size_t urgent = 0;
     for (size_t i = 0; i < held_.size(); ++i) {
       const InputEvent& e = held_[i].event;
-      if (e.type == InputEvent::Type::Quit || e.type == InputEvent::Type::FocusLost ||
-          (e.type == InputEvent::Type::KeyDown && e.key == Key::Pause && !e.mods.ctrl)) {
+      if (e.type == InputEvent::Type::Quit || (intake_ != nullptr && intake_->Holds(e))) {
         urgent = i + 1;
       }
     }
