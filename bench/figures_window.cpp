@@ -12,9 +12,10 @@
 #include <thread>
 
 #include "bench/forwarding_platform.h"
+#include "host/host_comforts.h"
+#include "host/program_host.h"
 #include "platform/sdl/sdl_library.h"
 #include "platform/sdl/sdl_platform.h"
-#include "services/program_host.h"
 
 namespace vextron::figures {
 namespace {
@@ -103,6 +104,7 @@ void WindowRun::Run() {
   std::thread program([&] {
     try {
       Runtime runtime(watcher);
+      HostComforts comforts(runtime);
       runtime_ = &runtime;
       RunProgram(runtime, "VTR", program_);
       runtime_ = nullptr;

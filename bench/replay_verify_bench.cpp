@@ -14,9 +14,10 @@
 #include "host/game_claim.h"
 #include "host/game_playback.h"
 #include "host/game_recorder.h"
+#include "host/host_comforts.h"
+#include "host/program_host.h"
 #include "host/replay/recording_tap.h"
 #include "host/replay/replay_file.h"
-#include "services/program_host.h"
 #include "tests/support/test_support.h"
 
 namespace vextron {
@@ -59,6 +60,7 @@ Run PlayGame(int64_t minutes, bool record) {
   ReplayRecorder recorder([&](const Bytes& bytes) { run.replay = bytes; });
   RecordingTap tap(recorder, "bench", 0);
   Runtime runtime(platform, std::nullopt, {.tap = record ? &tap : nullptr});
+  HostComforts comforts(runtime);
   Game game(runtime);
   RunProgram(runtime, "VTR", [&](Runtime&) { game.Run(); });
   run.micros = runtime.clock().Now();
@@ -111,6 +113,7 @@ void BM_PlayLevel(benchmark::State& state) {
     platform.QuitAt(130'000'000);
     state.ResumeTiming();
     Runtime runtime(platform, std::nullopt, {.tap = record ? &level->recorder : nullptr});
+    HostComforts comforts(runtime);
     Game game(runtime);
     level->recorder.Follow(game.state());
     RunProgram(runtime, "VTR", [&](Runtime&) { game.Run(); });

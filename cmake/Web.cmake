@@ -25,9 +25,9 @@ add_custom_command(
   COMMENT "Building the sprite file and the first score files for the page")
 
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS platform/web/*.cpp)
-# The page's entry point runs both programs, so it sits above the platform,
-# beside the programs' own entry points.
-list(APPEND WEB_SOURCES web/main.cpp web/page_watch.cpp)
+# The page's entry point runs both programs and carries the player's files, so
+# it sits above the platform, beside the programs' own entry points.
+list(APPEND WEB_SOURCES web/main.cpp web/page_watch.cpp web/files_bundle.cpp)
 # Every game in the page is kept as a replay, as in the window.
 list(APPEND WEB_SOURCES host/game_recorder.cpp)
 # Pure geometry and timing shared with the window: no SDL in them.
@@ -35,7 +35,7 @@ list(APPEND WEB_SOURCES platform/sdl/display_geometry.cpp platform/sdl/audio_tim
 add_custom_target(web_shipped DEPENDS ${WEB_SHIPPED_DIR}/VEXTRON.DAT)
 add_executable(vextron ${WEB_SOURCES})
 add_dependencies(vextron web_shipped)
-target_link_libraries(vextron PRIVATE vextron_game vextron_frontend vextron_carry)
+target_link_libraries(vextron PRIVATE vextron_game vextron_frontend vextron_carry vextron_host)
 target_compile_definitions(vextron PRIVATE VEXTRON_VERSION="${PROJECT_VERSION}")
 set_target_properties(vextron PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE_DIR})
 set(WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/web/library_vextron.js)
@@ -55,7 +55,7 @@ target_link_options(vextron PRIVATE
 add_executable(check_golden_replays tools/check_golden_replays.cpp host/game_playback.cpp
                host/playback_report.cpp platform/headless/headless_platform.cpp)
 add_dependencies(check_golden_replays web_shipped)
-target_link_libraries(check_golden_replays PRIVATE vextron_game vextron_replay)
+target_link_libraries(check_golden_replays PRIVATE vextron_game vextron_replay vextron_host)
 target_link_options(check_golden_replays PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node
                     -sALLOW_MEMORY_GROWTH=1)
 

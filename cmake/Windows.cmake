@@ -52,7 +52,7 @@ function(vextron_windows_test_program folder)
   endif()
   set(name ${folder}_tests)
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARGN} vextron_headless GTest::gtest GTest::gmock
+  target_link_libraries(${name} PRIVATE ${ARGN} vextron_host vextron_headless GTest::gtest GTest::gmock
                         GTest::gtest_main)
   target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/cmake/windows/posix_bridge.h)
   target_compile_definitions(${name} PRIVATE
@@ -79,30 +79,33 @@ file(GLOB SDL_SOURCES CONFIGURE_DEPENDS platform/sdl/*.cpp)
 list(FILTER SDL_SOURCES EXCLUDE REGEX ".*/(x11_[a-z_]+|termination)\\.cpp$")
 add_library(vextron_sdl STATIC ${SDL_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/windows/sdl_standins_windows.cpp)
 target_link_libraries(vextron_sdl PUBLIC vextron_services PRIVATE PkgConfig::SDL2 PNG::PNG)
-set_source_files_properties(platform/sdl/sdl_host.cpp platform/sdl/sdl_platform.cpp
+add_library(vextron_window STATIC host/window/sdl_host.cpp)
+target_link_libraries(vextron_window PUBLIC vextron_sdl vextron_host PRIVATE PkgConfig::SDL2)
+set_source_files_properties(host/window/sdl_host.cpp platform/sdl/sdl_platform.cpp
   platform/sdl/screenshot.cpp
   PROPERTIES COMPILE_OPTIONS "-include;${CMAKE_SOURCE_DIR}/cmake/windows/posix_bridge.h")
 # A message printing the current folder passes wchar_t text to %s there.
-set_property(SOURCE platform/sdl/sdl_host.cpp APPEND PROPERTY COMPILE_OPTIONS -Wno-format)
+set_property(SOURCE host/window/sdl_host.cpp APPEND PROPERTY COMPILE_OPTIONS -Wno-format)
 
 # The game's host side (recording, playing back) as the Linux build has it.
 add_library(vextron_game_replay STATIC host/game_recorder.cpp host/game_playback.cpp
                                        host/playback_report.cpp host/launcher_replays.cpp)
-target_link_libraries(vextron_game_replay PUBLIC vextron_game vextron_replay vextron_headless)
+target_link_libraries(vextron_game_replay PUBLIC vextron_game vextron_replay vextron_headless
+                                             vextron_host)
 # The golden replays played again, as on Linux and in WebAssembly.
 vextron_windows_test_program(replay_golden vextron_game_replay)
 add_executable(VTR game/main.cpp)
-target_link_libraries(VTR PRIVATE vextron_game vextron_game_replay vextron_sdl)
+target_link_libraries(VTR PRIVATE vextron_game vextron_game_replay vextron_window)
 target_compile_definitions(VTR PRIVATE VEXTRON_VERSION="${PROJECT_VERSION}")
 add_executable(VTR1 frontend/main.cpp)
-target_link_libraries(VTR1 PRIVATE vextron_frontend vextron_sdl)
+target_link_libraries(VTR1 PRIVATE vextron_frontend vextron_window)
 
 # The window's unit tests (SDL's dummy and offscreen drivers, no real
 # window). SDL2 without SDL2main: GoogleTest's main is the program's.
 add_library(vextron_windows_sdl2 INTERFACE)
 target_include_directories(vextron_windows_sdl2 INTERFACE ${SDL2_INCLUDE_DIRS})
 target_link_libraries(vextron_windows_sdl2 INTERFACE -L${SDL2_LIBDIR} -lSDL2)
-vextron_windows_test_program(sdl vextron_sdl vextron_windows_sdl2 PNG::PNG)
+vextron_windows_test_program(sdl vextron_window vextron_windows_sdl2 PNG::PNG)
 
 # The launcher, as on Linux; the programs and the shipped data beside it.
 # The three are Windows programs, not console ones: no console window opens

@@ -1,5 +1,5 @@
 #include "frontend/front_end.h"
-#include "platform/sdl/sdl_host.h"
+#include "host/window/sdl_host.h"
 
 int main(int argc, char** argv) {
   return vextron::RunOnSdl(argc, argv, "VTR1", [](vextron::Runtime& runtime) {

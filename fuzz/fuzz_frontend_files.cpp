@@ -15,7 +15,7 @@
 #include "datafiles/settings_file.h"
 #include "frontend/front_end.h"
 #include "fuzz/fuzz_support.h"
-#include "services/program_host.h"
+#include "host/program_host.h"
 
 namespace {
 

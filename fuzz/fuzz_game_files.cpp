@@ -15,7 +15,7 @@
 #include "datafiles/sprite_file.h"
 #include "fuzz/fuzz_support.h"
 #include "game/game.h"
-#include "services/program_host.h"
+#include "host/program_host.h"
 
 namespace {
 

@@ -20,8 +20,9 @@
 #include <string_view>
 #include <vector>
 
+#include "host/host_comforts.h"
+#include "host/program_host.h"
 #include "platform/headless/headless_platform.h"
-#include "services/program_host.h"
 #include "services/runtime.h"
 
 // Undefined behaviour stops the run like any other finding.
@@ -81,8 +82,10 @@ class FuzzSession {
     FreshScratchDirectory();
     platform.SetAudioAvailable(false);
     runtime = &Slots().runtime.emplace(platform);
+    Slots().comforts.emplace(*runtime);
   }
   ~FuzzSession() {
+    Slots().comforts.reset();
     Slots().runtime.reset();
     Slots().platform.reset();
   }
@@ -96,6 +99,7 @@ class FuzzSession {
   struct Storage {
     std::optional<FuzzPlatform> platform;
     std::optional<Runtime> runtime;
+    std::optional<HostComforts> comforts;
   };
   static Storage& Slots() {
     static Storage storage;

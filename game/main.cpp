@@ -11,7 +11,7 @@
 #include "host/replay/replay_feed.h"
 #include "host/replay/replay_file.h"
 #include "host/replay/replay_folder.h"
-#include "platform/sdl/sdl_host.h"
+#include "host/window/sdl_host.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "host/carry/carried_files.h"
+#include "host/player_file.h"
 #include "host/player_folder.h"
 #include "services/os/os.h"
-#include "services/player_file.h"
 
 namespace vextron {
 namespace {

@@ -5,10 +5,11 @@
 #include <optional>
 
 #include "game/game.h"
+#include "host/host_comforts.h"
+#include "host/program_host.h"
 #include "host/replay/replay_feed.h"
 #include "host/replay/replay_source.h"
 #include "host/replay/sha256.h"
-#include "services/program_host.h"
 
 namespace vextron {
 namespace {
@@ -83,6 +84,7 @@ PlaybackResult PlayBackOn(HeadlessPlatform& platform, const Replay& replay, cons
 
   PlaybackResult result;
   Runtime runtime(platform, std::nullopt, {.feed = &feed});
+  HostComforts comforts(runtime);
   Game game(runtime);
   const ProgramOutcome outcome = RunProgram(runtime, "VTR", [&](Runtime&) { game.Run(); });
   const GameState& state = game.state();

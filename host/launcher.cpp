@@ -7,12 +7,12 @@
 #include <string_view>
 
 #include "host/carry_commands.h"
+#include "host/folder_lock.h"
+#include "host/host_options.h"
 #include "host/launcher_replays.h"
+#include "host/player_file.h"
 #include "host/player_folder.h"
-#include "services/folder_lock.h"
-#include "services/host_options.h"
 #include "services/os/os.h"
-#include "services/player_file.h"
 
 namespace vextron {
 namespace {

@@ -7,13 +7,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "host/folder_lock.h"
 #include "host/game_playback.h"
 #include "host/playback_report.h"
 #include "host/replay/replay_file.h"
 #include "host/replay/replay_folder.h"
 #include "host/replay/replay_source.h"
 #include "host/scratch_folder.h"
-#include "services/folder_lock.h"
 #include "services/os/os.h"
 
 namespace vextron {

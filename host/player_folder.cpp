@@ -7,7 +7,7 @@
 
 #include "datafiles/score_file.h"
 #include "datafiles/sprite_file.h"
-#include "services/folder_lock.h"
+#include "host/folder_lock.h"
 
 namespace vextron {
 namespace {

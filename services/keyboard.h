@@ -31,6 +31,14 @@ constexpr int kKeyBufferSize = 15;
 // Characters a typed line holds at most.
 constexpr int kMaxLineLength = 255;
 
+// The lock keys of the keyboard status byte, as a program starts with them
+// or leaves them.
+struct LockKeys {
+  bool capsLock = false;
+  bool numLock = false;
+  friend bool operator==(const LockKeys&, const LockKeys&) = default;
+};
+
 class Keyboard {
  public:
   Keyboard(Screen& screen, MachineClock& clock, Speaker& speaker, KeyModifiers initialLocks);

@@ -35,30 +35,29 @@ std::string Upper(std::string_view text) {
   return result;
 }
 
-KeyModifiers StartingLocks(Platform& platform, const std::optional<HandOver>& incoming,
+KeyModifiers StartingLocks(Platform& platform, const std::optional<LockKeys>& startingLocks,
                            const MachineInputs& inputs) {
   if (inputs.feed) return inputs.feed->StartingLocks();
-  if (!incoming) return platform.InitialLockState();
+  if (!startingLocks) return platform.InitialLockState();
   KeyModifiers locks;
-  locks.capsLock = incoming->capsLock;
-  locks.numLock = incoming->numLock;
+  locks.capsLock = startingLocks->capsLock;
+  locks.numLock = startingLocks->numLock;
   return locks;
 }
 
 }  // namespace
 
-Runtime::Runtime(Platform& platform, const std::optional<HandOver>& incoming,
+Runtime::Runtime(Platform& platform, const std::optional<LockKeys>& startingLocks,
                  const MachineInputs& inputs)
     : platform_(platform),
       inputs_(inputs),
       screen_(clock_),
       graphics_(screen_, clock_),
       speaker_(clock_, platform_),
-      keyboard_(screen_, clock_, speaker_, StartingLocks(platform_, incoming, inputs)),
+      keyboard_(screen_, clock_, speaker_, StartingLocks(platform_, startingLocks, inputs)),
       joystick_(platform_, clock_, inputs),
       files_(clock_),
-      random_(clock_),
-      controller_(keyboard_, joystick_, clock_) {
+      random_(clock_) {
   clock_.SetPlatformOffset(platform_.MonotonicMicros());
   clock_.SetPacer([this] { Pace(); });
   bursts_ = PacesInBursts();
@@ -140,7 +139,7 @@ void Runtime::ChainProgram(std::string_view name) {
   throw RuntimeError(ErrorCode::FileNotFound, std::string(name));
 }
 
-HandOver Runtime::OutgoingHandOver() const { return {keyboard_.CapsLock(), keyboard_.NumLock()}; }
+LockKeys Runtime::Locks() const { return {keyboard_.CapsLock(), keyboard_.NumLock()}; }
 
 void Runtime::Shutdown() {
   files_.CloseAll();
@@ -168,7 +167,7 @@ int64_t Runtime::ShownMoment() {
 void Runtime::Deliver(const InputEvent& event, int64_t moment) {
   ProcessTrace().Input(clock_.Now(), event);
   const bool quit = event.type == InputEvent::Type::Quit;
-  if (!quit && pause_.Take(event)) return;
+  if (!quit && intake_ != nullptr && intake_->Take(event)) return;
   if (inputs_.tap) inputs_.tap->Input({clock_.Now(), clock_.IntakeNumber()}, moment, event);
   HandOn(event, moment);
 }
@@ -184,7 +183,7 @@ void Runtime::TakeFed() {
 }
 
 bool Runtime::TakeSpeedKey(const InputEvent& event) {
-  if (event.type != InputEvent::Type::KeyDown || pause_.paused() || event.mods.ctrl) return false;
+  if (event.type != InputEvent::Type::KeyDown || paused() || event.mods.ctrl) return false;
   if (event.key != Key::Right && event.key != Key::Left) return false;
   FollowSpeed();
   const int was = speed_;
@@ -208,7 +207,7 @@ void Runtime::HandOn(const InputEvent& event, int64_t moment) {
     throw ProgramExit{ProgramExit::Kind::WindowClosed, {}};
   }
   if (event.type == InputEvent::Type::PadButton) {
-    controller_.OnButton(event, moment);
+    if (intake_ != nullptr) intake_->OnButton(event, moment);
   } else {
     keyboard_.OnInput(event, moment);
   }
@@ -223,7 +222,7 @@ void Runtime::StayPaused() {
   PresentIfChanged();  // the picture that stays is the latest one
   speaker_.Pause(true);
   platform_.ShowPaused(true);
-  while (pause_.paused()) {
+  while (paused()) {
     platform_.WaitForInput();
     events_.clear();
     platform_.PollEvents(events_);
@@ -242,9 +241,8 @@ void Runtime::PollHeld() {
   platform_.PollEvents(events_);
   // Playing a replay, only the watcher's keys count: the program's come from the replay.
   if (inputs_.feed) {
-    std::erase_if(events_, [this](InputEvent& e) {
-      return TakeSpeedKey(e) || !WatcherKey(e, pause_.paused());
-    });
+    std::erase_if(events_,
+                  [this](InputEvent& e) { return TakeSpeedKey(e) || !WatcherKey(e, paused()); });
   }
   if (events_.empty()) return;
   const int64_t now = platform_.MonotonicMicros();
@@ -265,8 +263,8 @@ void Runtime::DeliverHeld(int64_t upTo) {
     held_.erase(held_.begin(), held_.begin() + static_cast<long>(due));
     for (const HeldEvent& held : taken) Deliver(held.event, MomentOf(held.at));
   }
-  controller_.Repeat();
-  if (pause_.paused()) StayPaused();
+  if (intake_ != nullptr) intake_->Repeat();
+  if (paused()) StayPaused();
 }
 
 void Runtime::DeliverInput() {
@@ -303,8 +301,7 @@ void Runtime::SleepUntil(int64_t target) {
     size_t urgent = 0;
     for (size_t i = 0; i < held_.size(); ++i) {
       const InputEvent& e = held_[i].event;
-      if (e.type == InputEvent::Type::Quit || e.type == InputEvent::Type::FocusLost ||
-          (e.type == InputEvent::Type::KeyDown && e.key == Key::Pause && !e.mods.ctrl)) {
+      if (e.type == InputEvent::Type::Quit || (intake_ != nullptr && intake_->Holds(e))) {
         urgent = i + 1;
       }
     }
@@ -360,7 +357,7 @@ int64_t Runtime::QuietPoint() {
 int64_t Runtime::Scheduled() {
   // A held controller direction repeats on this clock; a key that came is
   // delivered when its moment comes.
-  int64_t due = controller_.NextRepeatMicros();
+  int64_t due = intake_ != nullptr ? intake_->NextDueMicros() : INT64_MAX;
   if (inputs_.feed) due = std::min(due, inputs_.feed->NextInputMicros());
   return held_.empty() ? due : std::min(due, clock_.FromPlatform(held_.front().at));
 }

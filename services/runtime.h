@@ -9,16 +9,14 @@
 #include <string_view>
 #include <vector>
 
-#include "services/controller_keys.h"
 #include "services/errors.h"
 #include "services/files.h"
 #include "services/graphics.h"
-#include "services/hand_over.h"
 #include "services/input_feed.h"
+#include "services/input_intake.h"
 #include "services/joystick.h"
 #include "services/keyboard.h"
 #include "services/machine_clock.h"
-#include "services/machine_pause.h"
 #include "services/platform.h"
 #include "services/random.h"
 #include "services/screen.h"
@@ -28,10 +26,11 @@ namespace vextron {
 
 class Runtime {
  public:
-  // `incoming`: what the program before this one handed over; without it the
-  // emulated locks start as the desktop's. `inputs`: a recorder to tell what
-  // the machine takes, or a replay to take it from instead of the platform.
-  explicit Runtime(Platform& platform, const std::optional<HandOver>& incoming = std::nullopt,
+  // `startingLocks`: the emulated lock keys to start with (as the program
+  // before this one left them); without them they start as the desktop's.
+  // `inputs`: a recorder to tell what the machine takes, or a replay to take
+  // it from instead of the platform.
+  explicit Runtime(Platform& platform, const std::optional<LockKeys>& startingLocks = std::nullopt,
                    const MachineInputs& inputs = {});
   ~Runtime();
   Runtime(const Runtime&) = delete;
@@ -63,8 +62,8 @@ class Runtime {
   // "VTR.EXE" or "VTR1.EXE": the other program of this installation.
   [[noreturn]] void ChainProgram(std::string_view name);
 
-  // What this program hands the next one: the emulated locks as they are now.
-  HandOver OutgoingHandOver() const;
+  // The emulated lock keys as they are now.
+  LockKeys Locks() const;
 
   // Everything the ending or the hand-over must do before the process goes:
   // files closed, sound stopped and flushed, traps and triggers ended.
@@ -77,7 +76,10 @@ class Runtime {
   // holds has been there; else the clock's time.
   int64_t ShownMoment();
 
-  bool paused() const { return pause_.paused(); }
+  // The host's comforts, or none (nullptr): no pause, and a controller's
+  // buttons do nothing. The intake must outlive its use here.
+  void SetIntake(InputIntake* intake) { intake_ = intake; }
+  bool paused() const { return intake_ != nullptr && intake_->Holding(); }
 
  private:
   // An event as it came: the platform time it arrived.
@@ -154,8 +156,7 @@ class Runtime {
   RandomGenerator random_;
   std::vector<InputEvent> events_;
   std::vector<HeldEvent> held_;  // arrived, not yet due (the window)
-  MachinePause pause_;
-  ControllerKeys controller_;
+  InputIntake* intake_ = nullptr;
   Frame frame_;
   int64_t lastPresentMicros_ = -1'000'000;
   int speed_ = 1;                 // a replay watched faster than its pace

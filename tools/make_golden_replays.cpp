@@ -25,7 +25,8 @@
 #include "datafiles/settings_file.h"
 #include "game/game.h"
 #include "host/game_recorder.h"
-#include "services/program_host.h"
+#include "host/host_comforts.h"
+#include "host/program_host.h"
 #include "tests/support/golden_replays.h"
 
 namespace fs = std::filesystem;
@@ -148,6 +149,7 @@ Played Play(const Scenario& scenario, const fs::path& data, bool trace) {
     platform.SetLocalClock({9, 0, 7});
     scenario.script(platform);
     Runtime runtime(platform, std::nullopt, {.tap = &recorder});
+    HostComforts comforts(runtime);
     Game game(runtime);
     if (trace) platform.Trace(&game.state());
     recorder.Follow(game.state());

@@ -17,14 +17,15 @@
 
 #include "frontend/front_end.h"
 #include "game/game.h"
+#include "host/folder_lock.h"
 #include "host/game_recorder.h"
+#include "host/host_comforts.h"
+#include "host/program_host.h"
 #include "host/replay/replay_folder.h"
 #include "platform/web/screen_question.h"
 #include "platform/web/touch_stick.h"
 #include "platform/web/web_platform.h"
 #include "services/files.h"
-#include "services/folder_lock.h"
-#include "services/program_host.h"
 #include "web/page_watch.h"
 
 extern "C" void vextron_page_program(const char* name, int ended);
@@ -168,6 +169,7 @@ int main() {
     vextron_page_program("VTR1", 0);
     {
       Runtime runtime(platform);
+      HostComforts comforts(runtime);
       RunProgram(runtime, "VTR1", [](Runtime& r) { ShowReport(r, kAlreadyRunningMessage); });
     }
     vextron_page_program("VTR1", 1);
@@ -201,6 +203,7 @@ int main() {
         inputs.tap = &*recorder;
       }
       Runtime runtime(platform, handOver, inputs);
+      HostComforts comforts(runtime);
       running = &runtime;
       outcome = RunProgram(runtime, program.c_str(), BodyOf(program, recorder));
       running = nullptr;

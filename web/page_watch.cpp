@@ -8,10 +8,11 @@
 
 #include "game/game.h"
 #include "host/game_claim.h"
+#include "host/host_comforts.h"
+#include "host/program_host.h"
 #include "host/replay/replay_feed.h"
 #include "host/replay/replay_folder.h"
 #include "host/replay/replay_source.h"
-#include "services/program_host.h"
 
 namespace vextron {
 namespace {
@@ -87,6 +88,7 @@ WatchOutcome WatchReplay(WebPlatform& platform, const std::string& path, const s
     ReplaySource source(std::move(replay));
     ReplayFeed feed(source, PlaybackEndMicros(claim));
     Runtime runtime(platform, std::nullopt, {.feed = &feed});
+    HostComforts comforts(runtime);
     Game game(runtime);
     // The game's hand-back at its end is not followed: the page goes back where it was.
     const ProgramOutcome ran = RunProgram(runtime, "VTR", [&](Runtime&) { game.Run(); });

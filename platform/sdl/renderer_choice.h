@@ -3,7 +3,7 @@
 // software GL (slow, and tens of megabytes of compiler in memory).
 #pragma once
 
-#include "services/host_options.h"
+#include "platform/sdl/window_settings.h"
 
 namespace vextron {
 

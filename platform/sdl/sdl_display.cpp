@@ -22,7 +22,7 @@ constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER, for glGetString
 
 // The player's size, the player's multiple, or the largest one that fits;
 // never more than the desktop.
-void InitialSize(const HostOptions& options, int& width, int& height) {
+void InitialSize(const WindowSettings& options, int& width, int& height) {
   SDL_Rect usable;
   const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
   if (options.windowWidth > 0 && options.windowHeight > 0) {
@@ -71,7 +71,7 @@ bool IsPlainRgb(const SDL_Surface* surface) {
 
 }  // namespace
 
-SdlDisplay::SdlDisplay(const char* title, bool hidden, const HostOptions& options)
+SdlDisplay::SdlDisplay(const char* title, bool hidden, const WindowSettings& options)
     : fullscreenAtStart_(options.fullscreen), scanlines_(options.scanlines) {
   int width = 0, height = 0;
   InitialSize(options, width, height);

@@ -16,8 +16,8 @@
 #include "platform/sdl/canvas_scaler.h"
 #include "platform/sdl/display_geometry.h"
 #include "platform/sdl/renderer_choice.h"
+#include "platform/sdl/window_settings.h"
 #include "platform/sdl/x11_shared_image.h"
-#include "services/host_options.h"
 #include "services/platform.h"
 
 namespace vextron {
@@ -27,7 +27,7 @@ class SdlDisplay {
   // Throws std::runtime_error when SDL can make no window or renderer.
   // The options give the window's size, full screen, the renderer and the
   // scanlines.
-  SdlDisplay(const char* title, bool hidden, const HostOptions& options);
+  SdlDisplay(const char* title, bool hidden, const WindowSettings& options);
 
   SDL_Window* window() const { return window_.get(); }
   Uint32 windowId() const { return SDL_GetWindowID(window_.get()); }

@@ -405,8 +405,8 @@ std::string SdlPlatform::rendererName() const { return display_->rendererName();
 
 uint32_t SdlPlatform::windowId() const { return display_->windowId(); }
 
-HostOptions SdlPlatform::CurrentOptions() const {
-  HostOptions current = host_;
+WindowSettings SdlPlatform::CurrentOptions() const {
+  WindowSettings current = host_;
   current.windowWidth = display_->windowedWidth();
   current.windowHeight = display_->windowedHeight();
   current.windowScale = 0;

@@ -23,9 +23,9 @@
 
 #include "platform/sdl/picture_mailbox.h"
 #include "platform/sdl/termination.h"
-#include "services/host_options.h"
+#include "platform/sdl/volume_control.h"
+#include "platform/sdl/window_settings.h"
 #include "services/platform.h"
-#include "services/volume_control.h"
 
 union SDL_Event;
 
@@ -52,7 +52,7 @@ class SdlPlatform final : public Platform {
     bool hiddenWindow = false;
     // The player's comforts: the window, the sound, the pause on focus
     // loss, the renderer and the scanlines.
-    HostOptions host;
+    WindowSettings host;
     // Called on the main thread when the volume keys changed the level.
     std::function<void(int volume, bool muted)> onVolumeChanged;
   };
@@ -86,7 +86,7 @@ class SdlPlatform final : public Platform {
   void SetVolume(int level, bool muted);
   // The comforts as they stand now: the window's size and full screen as
   // the player left them, the sound as last set.
-  HostOptions CurrentOptions() const;
+  WindowSettings CurrentOptions() const;
 
   // --- any thread
   void SetPauseOnFocusLoss(bool pause) { pauseOnFocusLoss_ = pause; }
@@ -151,7 +151,7 @@ class SdlPlatform final : public Platform {
 
   std::string title_;
   std::string shownTitle_;
-  HostOptions host_;  // main thread
+  WindowSettings host_;  // main thread
   std::unique_ptr<SdlDisplay> display_;
   // Where the window is on X11, the main thread sleeps on this rather than
   // in SDL's wait; made before anything can call Wake.

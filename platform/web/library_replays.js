@@ -2,7 +2,7 @@
 // watched in the page's own canvas (the last game, a file opened or dropped,
 // a shared link), its download and share link, a video of it, and the
 // Export and Import buttons. The C++ side is web/main.cpp, web/page_watch.cpp
-// and platform/web/web_files_bundle.cpp, called straight as the module's
+// and web/files_bundle.cpp, called straight as the module's
 // exports: ccall would take a call made while the program sleeps for the
 // end of that sleep.
 mergeInto(LibraryManager.library, {

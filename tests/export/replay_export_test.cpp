@@ -15,6 +15,7 @@
 #include "export/export_replay.h"
 #include "export/replay_input.h"
 #include "host/game_claim.h"
+#include "host/host_comforts.h"
 #include "host/replay/recording_tap.h"
 #include "host/replay/replay_file.h"
 #include "tests/export/scripted_level.h"
@@ -54,6 +55,7 @@ Bytes RecordedLevel() {
   }
   platform.QuitAt(kLength);
   Runtime runtime(platform, std::nullopt, {.tap = &tap});
+  HostComforts comforts(runtime);
   Game game(runtime);
   RunProgram(runtime, "VTR", [&](Runtime&) { game.Run(); });
   recorder.OnEnd(runtime.clock().Now(), ClaimOf(game.state(), false));

@@ -8,8 +8,8 @@
 
 #include "export/export_options.h"
 #include "game/game.h"
+#include "host/program_host.h"
 #include "platform/headless/headless_platform.h"
-#include "services/program_host.h"
 #include "services/runtime.h"
 #include "tests/support/test_support.h"
 

@@ -1,7 +1,7 @@
 // The session's lock on the player's folder: on the folder itself, so it
 // leaves no file and deleting files cannot undo it; handed on only as a
 // descriptor on the same folder.
-#include "services/folder_lock.h"
+#include "host/folder_lock.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "game/game.h"
-#include "platform/sdl/sdl_host.h"
+#include "host/window/sdl_host.h"
 #include "tests/support/test_support.h"
 
 namespace vextron {

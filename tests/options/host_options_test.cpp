@@ -1,6 +1,6 @@
 // The player's options: configuration lines, the command line, the hand-over
 // and the remembered state.
-#include "services/host_options.h"
+#include "host/host_options.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

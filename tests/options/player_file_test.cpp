@@ -1,7 +1,7 @@
 // The player's files read as the player may have left them: whatever stands
 // in a file's place is refused without waiting, named in one line, and
 // quoted safely.
-#include "services/player_file.h"
+#include "host/player_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@
 #include <functional>
 #include <string>
 
-#include "services/host_options.h"
+#include "host/host_options.h"
 #include "tests/support/test_support.h"
 
 namespace vextron {

@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "game/game.h"
+#include "host/host_comforts.h"
+#include "host/program_host.h"
 #include "host/replay/replay_file.h"
-#include "services/program_host.h"
 #include "tests/game/game_session.h"
 
 namespace vextron {
@@ -48,6 +49,7 @@ Recorded PlayRecorded(GameRecorder& recorder, int64_t quitAt, bool killed,
   platform.QuitAt(quitAt);
   Recorded recorded;
   Runtime runtime(platform, std::nullopt, {.tap = &recorder});
+  HostComforts comforts(runtime);
   Game game(runtime);
   recorder.Follow(game.state());
   recorded.outcome = RunProgram(runtime, "VTR", [&](Runtime&) { game.Run(); });

@@ -16,9 +16,10 @@
 #include "game/game.h"
 #include "host/game_claim.h"
 #include "host/game_playback.h"
+#include "host/host_comforts.h"
+#include "host/program_host.h"
 #include "host/replay/recording_tap.h"
 #include "host/replay/replay_file.h"
-#include "services/program_host.h"
 #include "tests/game/game_session.h"
 #include "tests/support/every_pacing.h"
 
@@ -118,6 +119,7 @@ Played PlayAndRecord(const Case& c, HeadlessPacing pacing) {
   Played played;
   {
     Runtime runtime(platform, std::nullopt, {.tap = &tap});
+    HostComforts comforts(runtime);
     Game game(runtime);
     played.outcome = RunProgram(runtime, "VTR", [&](Runtime&) { game.Run(); });
     played.endMicros = runtime.clock().Now();

@@ -13,7 +13,8 @@
 
 #include "game/game.h"
 #include "host/game_recorder.h"
-#include "services/program_host.h"
+#include "host/host_comforts.h"
+#include "host/program_host.h"
 #include "tests/game/game_session.h"
 #include "tests/support/every_pacing.h"
 
@@ -84,6 +85,7 @@ Played Play(int controlMode, HeadlessPacing pacing, bool recording) {
   Played run;
   GameRecorder recorder(dir.path() / "replays", "test", 1'800'000'000);
   Runtime runtime(platform, std::nullopt, {.tap = recording ? &recorder : nullptr});
+  HostComforts comforts(runtime);
   Game game(runtime);
   recorder.Follow(game.state());
   run.outcome = RunProgram(runtime, "VTR", [&](Runtime&) { game.Run(); });

@@ -9,10 +9,11 @@
 
 #include "game/game.h"
 #include "host/game_claim.h"
+#include "host/host_comforts.h"
 #include "host/launcher_replays.h"
+#include "host/program_host.h"
 #include "host/replay/recording_tap.h"
 #include "host/replay/replay_file.h"
-#include "services/program_host.h"
 #include "tests/game/game_session.h"
 
 namespace vextron {
@@ -39,6 +40,7 @@ Bytes RecordedGame() {
   ReplayRecorder recorder([&](const Bytes& bytes) { file = bytes; });
   RecordingTap tap(recorder, "test", 0);
   Runtime runtime(platform, std::nullopt, {.tap = &tap});
+  HostComforts comforts(runtime);
   Game game(runtime);
   RunProgram(runtime, "VTR", [&](Runtime&) { game.Run(); });
   recorder.OnEnd(runtime.clock().Now(), ClaimOf(game.state(), false));

@@ -301,6 +301,7 @@ PollingSeen PollUntilClosed(HeadlessPlatform& platform, bool batched) {
   platform.TypeAt(1'700'001, "D");
   platform.QuitAt(2'000'000);
   Runtime rt(platform);
+  HostComforts comforts(rt);  // the controller's D-pad as keys
   PollingSeen seen;
   rt.clock().AddTickListener([&] { seen.tickTimes.push_back(rt.clock().Now()); });
   rt.screen().SetScreenMode(1, 0);

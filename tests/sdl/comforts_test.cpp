@@ -8,9 +8,9 @@
 #include <fstream>
 #include <vector>
 
+#include "host/host_options.h"
+#include "host/window/sdl_host.h"
 #include "platform/sdl/pause_mark.h"
-#include "platform/sdl/sdl_host.h"
-#include "services/host_options.h"
 #include "tests/sdl/sdl_session.h"
 #include "tests/support/test_support.h"
 

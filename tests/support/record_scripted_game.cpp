@@ -11,6 +11,7 @@
 
 #include "game/game.h"
 #include "host/game_recorder.h"
+#include "host/host_comforts.h"
 #include "tests/support/test_support.h"
 
 int main(int argc, char** argv) {
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
   std::optional<GameRecorder> recorder;
   recorder.emplace(replays, "native", 1'800'000'000);
   Runtime runtime(platform, std::nullopt, {.tap = &*recorder});
+  HostComforts comforts(runtime);
   Game game(runtime);
   recorder->Follow(game.state());
   RunProgram(runtime, "VTR", [&](Runtime&) { game.Run(); });

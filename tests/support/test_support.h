@@ -14,9 +14,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/host_comforts.h"
+#include "host/program_host.h"
 #include "platform/headless/headless_platform.h"
 #include "services/os/os.h"
-#include "services/program_host.h"
 #include "services/runtime.h"
 
 namespace vextron::testing {
@@ -87,6 +88,7 @@ struct HeadlessSession {
 
   HeadlessPlatform platform;
   std::unique_ptr<Runtime> runtime = std::make_unique<Runtime>(platform);
+  HostComforts comforts{*runtime};
 
   ProgramOutcome Run(const std::function<void(Runtime&)>& body) {
     return RunProgram(*runtime, "test", body);

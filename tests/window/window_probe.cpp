@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/sdl/sdl_host.h"
+#include "host/window/sdl_host.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "services/folder_lock.h"
+#include "host/folder_lock.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -5,14 +5,15 @@
 #include <functional>
 #include <string>
 
+#include "host/hand_over.h"
 #include "services/runtime.h"
 
 namespace vextron {
 
 struct ProgramOutcome {
   int exitStatus = 0;
-  std::string chainPath;  // non-empty: replace the process with this program
-  HandOver handOver;      // for the program chained to
+  std::string chainPath;     // non-empty: replace the process with this program
+  HandOver handOver;         // for the program chained to
   std::string errorMessage;  // the message of the error report, if any
 };
 

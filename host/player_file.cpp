@@ -1,4 +1,4 @@
-#include "services/player_file.h"
+#include "host/player_file.h"
 
 #include "services/os/os.h"
 

@@ -1,11 +1,11 @@
-#include "services/host_options.h"
+#include "host/host_options.h"
 
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
 
+#include "host/player_file.h"
 #include "services/os/os.h"
-#include "services/player_file.h"
 
 namespace vextron {
 namespace {

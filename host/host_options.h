@@ -1,40 +1,20 @@
 // The player's comforts around the programs: window, sound, pause, renderer,
 // scanlines. They come from the command line, the configuration file and
 // the remembered state, and change neither the programs' behaviour nor their
-// files. Plain data and parsing here; the platforms act on them.
+// files. Parsing and the files here; the window acts on them (its settings
+// are its own plain data, platform/sdl/window_settings.h).
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/sdl/window_settings.h"
+
 namespace vextron {
 
-enum class RendererChoice {
-  Automatic,  // a GPU where there is one worth using
-  Gpu,
-  Software,
-};
-
-struct HostOptions {
-  bool fullscreen = false;
-  // The window's size in window units; 0 x 0 with scale 0: the largest whole
-  // multiple of the picture that leaves some of the desktop free.
-  int windowWidth = 0;
-  int windowHeight = 0;
-  int windowScale = 0;  // multiples of the picture at 4:3; used when no size is given
-  int volume = 100;     // 0 .. 100
-  bool muted = false;
-  bool pauseOnFocusLoss = true;
-  RendererChoice renderer = RendererChoice::Automatic;
-  bool scanlines = false;  // darkened alternate output rows
-
-  bool operator==(const HostOptions&) const = default;
-};
-
-constexpr int kMaxVolume = 100;
-constexpr int kMaxWindowScale = 16;
-constexpr int kMaxWindowSide = 16384;
+// Today every option of the host's is one of the window's.
+using HostOptions = WindowSettings;
 
 // Sets one option from a key of the configuration file and its value.
 // Returns "" or what is wrong ("unknown key 'colour'"); options are then

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "host/host_options.h"
 #include "platform/sdl/sdl_platform.h"
 #include "services/runtime.h"
 

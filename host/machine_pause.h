@@ -15,6 +15,8 @@ class MachinePause {
   bool Take(const InputEvent& event);
 
   bool paused() const { return paused_; }
+  // The event pauses the machine when it is not paused.
+  static bool Pauses(const InputEvent& event);
 
  private:
   bool paused_ = false;

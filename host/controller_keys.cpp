@@ -1,4 +1,4 @@
-#include "services/controller_keys.h"
+#include "host/controller_keys.h"
 
 #include <limits>
 

@@ -1,6 +1,12 @@
-#include "services/machine_pause.h"
+#include "host/machine_pause.h"
 
 namespace vextron {
+
+bool MachinePause::Pauses(const InputEvent& event) {
+  using Type = InputEvent::Type;
+  return event.type == Type::FocusLost ||
+         (event.type == Type::KeyDown && event.key == Key::Pause && !event.mods.ctrl);
+}
 
 bool MachinePause::Take(const InputEvent& event) {
   using Type = InputEvent::Type;
@@ -24,23 +30,13 @@ bool MachinePause::Take(const InputEvent& event) {
     }
     return true;
   }
-  switch (event.type) {
-    case Type::KeyDown:
-      if (event.key == Key::Pause && !event.mods.ctrl) {
-        paused_ = true;
-        return true;
-      }
-      return false;
-    case Type::FocusLost: paused_ = true; return true;
-    case Type::Text:
-      if (!swallowText_) return false;
-      swallowText_ = false;
-      return true;
-    case Type::Click:
-    case Type::PadButton:
-    case Type::Quit: return false;
+  if (Pauses(event)) {
+    paused_ = true;
+    return true;
   }
-  return false;
+  if (event.type != Type::Text || !swallowText_) return false;
+  swallowText_ = false;
+  return true;
 }
 
 }  // namespace vextron

@@ -1,4 +1,4 @@
-#include "services/volume_control.h"
+#include "platform/sdl/volume_control.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "services/host_options.h"
+#include "platform/sdl/window_settings.h"
 
 namespace vextron {
 

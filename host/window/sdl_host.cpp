@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_host.h"
+#include "host/window/sdl_host.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,14 +13,15 @@
 #include <thread>
 #include <vector>
 
+#include "host/folder_lock.h"
+#include "host/host_comforts.h"
+#include "host/host_options.h"
+#include "host/player_file.h"
+#include "host/program_host.h"
 #include "platform/sdl/sdl_library.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/termination.h"
 #include "platform/sdl/x11_symbols.h"
-#include "services/folder_lock.h"
-#include "services/host_options.h"
-#include "services/player_file.h"
-#include "services/program_host.h"
 
 namespace vextron {
 namespace {
@@ -79,6 +80,7 @@ ProgramOutcome RunInWindow(const char* title, const std::function<void(Runtime&)
   std::thread programThread([&] {
     try {
       Runtime runtime(platform, incoming, inputs);
+      HostComforts comforts(runtime);
       outcome = RunProgram(runtime, title, program);
     } catch (const std::exception& error) {
       std::fprintf(stderr, "%s: %s\n", title, error.what());

@@ -1,4 +1,4 @@
-#include "services/hand_over.h"
+#include "host/hand_over.h"
 
 namespace vextron {
 

@@ -9,13 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "services/keyboard.h"
+
 namespace vextron {
 
-struct HandOver {
-  bool capsLock = false;
-  bool numLock = false;
-  friend bool operator==(const HandOver&, const HandOver&) = default;
-};
+using HandOver = LockKeys;
 
 // The record as a short text ("caps=1 num=0"), for hosts that carry text.
 std::string EncodeHandOver(const HandOver& handOver);

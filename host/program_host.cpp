@@ -1,4 +1,4 @@
-#include "services/program_host.h"
+#include "host/program_host.h"
 
 #include <cstdio>
 
@@ -48,7 +48,7 @@ ProgramOutcome RunProgram(Runtime& runtime, const char* name,
   } catch (const ProgramExit& exit) {
     if (exit.kind == ProgramExit::Kind::Chain) {
       outcome.chainPath = exit.chainPath;
-      outcome.handOver = runtime.OutgoingHandOver();
+      outcome.handOver = runtime.Locks();
     }
     if (exit.kind == ProgramExit::Kind::Break) outcome.exitStatus = 130;
     if (exit.kind == ProgramExit::Kind::Break || exit.kind == ProgramExit::Kind::WindowClosed) {
