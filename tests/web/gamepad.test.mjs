@@ -59,19 +59,20 @@ test('a controller answers the questions, its left stick steers and A fires', as
     await answer(page, 'Enter');
     await awaitText(page, 1, ' High ', 10);
 
-    // Full left for a moment, and the first button for a moment.
-    await expectShipMoves(page, -1, async () => {
-      await setPad(page, -1, false);
-      await sleep(300);
-      await setPad(page, 0, false);
-      await sleep(300);
-    }, 'the stick');
+    // The first button for a moment, then full left for a moment: fired first,
+    // before the targets can shoot the level's first ship down.
     await expectShot(page, async () => {
       await setPad(page, 0, true);
       await sleep(60);
       await setPad(page, 0, false);
       await sleep(400);
     }, 'the button');
+    await expectShipMoves(page, -1, async () => {
+      await setPad(page, -1, false);
+      await sleep(300);
+      await setPad(page, 0, false);
+      await sleep(300);
+    }, 'the stick');
   } catch (error) {
     console.log(log.join('\n'));
     throw error;
