@@ -82,8 +82,6 @@ target_link_libraries(vextron_sdl PUBLIC vextron_services PRIVATE PkgConfig::SDL
 set_source_files_properties(platform/sdl/sdl_host.cpp platform/sdl/sdl_platform.cpp
   platform/sdl/screenshot.cpp
   PROPERTIES COMPILE_OPTIONS "-include;${CMAKE_SOURCE_DIR}/cmake/windows/posix_bridge.h")
-# A message printing the current folder passes wchar_t text to %s there.
-set_property(SOURCE platform/sdl/sdl_host.cpp APPEND PROPERTY COMPILE_OPTIONS -Wno-format)
 
 # The game's host side (recording, playing back) as the Linux build has it.
 add_library(vextron_game_replay STATIC host/game_recorder.cpp host/game_playback.cpp
@@ -113,9 +111,6 @@ target_compile_definitions(vextron PRIVATE VEXTRON_VERSION="${PROJECT_VERSION}"
                            VEXTRON_LIBEXEC_DIR="." VEXTRON_DATA_DIR=".")
 set_source_files_properties(host/carry_commands.cpp host/player_folder.cpp
   PROPERTIES COMPILE_OPTIONS "-include;${CMAKE_SOURCE_DIR}/cmake/windows/posix_bridge.h")
-# Its messages print paths' c_str(), wchar_t text there, as sdl_host.cpp's do.
-set_source_files_properties(host/launcher_replays.cpp PROPERTIES COMPILE_OPTIONS
-  "-include;${CMAKE_SOURCE_DIR}/cmake/windows/posix_bridge.h;-Wno-format")
 # Their narrow text is UTF-8, so a path with letters outside ASCII, passed
 # as char text, names the right folder (cmake/windows/utf8_manifest.rc).
 enable_language(RC)

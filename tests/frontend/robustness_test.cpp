@@ -68,8 +68,8 @@ struct Typed {
 
 // A player's session: the notice, the title, then Momentum mode, the name ACE
 // recorded in slot 7, level 3; the window closes at the end.
-const Typed kSession[] = {{1'000'000, "\r"}, {4'000'000, " "},    {10'000'000, "y"},
-                          {10'500'000, "N"},  {11'000'000, "j"},   {11'500'000, "m"},
+const Typed kSession[] = {{1'000'000, "\r"},     {4'000'000, " "},  {10'000'000, "y"},
+                          {10'500'000, "N"},     {11'000'000, "j"}, {11'500'000, "m"},
                           {12'000'000, "ace\r"}, {13'000'000, "y"}, {15'000'000, "7"},
                           {16'000'000, "3"}};
 // The players' bests of Momentum mode in the score history.
@@ -80,7 +80,7 @@ struct Hostile {
   const char* what;
   std::function<void(TempWorkDir&)> damage;
   const char* message;
-  const char* error;  // the line on standard error
+  const char* error;     // the line on standard error
   bool history = false;  // the score history instead of the player's session
 };
 
@@ -113,8 +113,9 @@ const Hostile kCases[] = {
        fs::permissions(d.path() / "VEXTRONA.DAT", fs::perms::owner_read);
      },
      "Disk full", "VTR1: Disk full (VEXTRONA.DAT: Permission denied)"},
-    {"no game beside the front end", [](TempWorkDir& d) { fs::remove(d.path() / "VTR"); },
-     "File not found", "VTR1: File not found (VTR.EXE)"},
+    {"no game beside the front end",
+     [](TempWorkDir& d) { fs::remove(d.path() / os::ProgramFileName("VTR")); }, "File not found",
+     "VTR1: File not found (VTR.EXE)"},
 };
 
 TEST(FrontEndHostileFiles, EndWithTheirMessageAndChangeNoFile) {
@@ -123,7 +124,8 @@ TEST(FrontEndHostileFiles, EndWithTheirMessageAndChangeNoFile) {
     FrontEndSession f;
     c.damage(f.dir);
     const auto before = Files(f.dir);
-    for (const Typed& t : c.history ? std::span<const Typed>(kHistory) : std::span<const Typed>(kSession)) {
+    for (const Typed& t :
+         c.history ? std::span<const Typed>(kHistory) : std::span<const Typed>(kSession)) {
       f.session.platform.TypeAt(t.at, t.keys);
     }
     f.session.platform.QuitAt(40'000'000);
@@ -143,7 +145,7 @@ TEST(FrontEndHostileFiles, EndWithTheirMessageAndChangeNoFile) {
     EXPECT_TRUE(shown) << "the message is not on the screen";
     auto after = Files(f.dir);
     // Without the game the hand-over file is written all the same.
-    if (!before.count("VTR")) after.erase("VEXTRONA.DAT");
+    if (!before.count(os::ProgramFileName("VTR"))) after.erase("VEXTRONA.DAT");
     EXPECT_EQ(after, before);
   }
 }

@@ -124,7 +124,7 @@ struct HostileFile {
 
 // The settings file with line `index` (0-based) replaced.
 std::function<std::optional<std::string>(const std::string&)> SettingsLine(size_t index,
-                                                                          std::string line) {
+                                                                           std::string line) {
   return [index, line](const std::string& built) -> std::optional<std::string> {
     std::vector<std::string> lines = Lines(built);
     lines[index] = line + "\r";
@@ -135,8 +135,8 @@ std::function<std::optional<std::string>(const std::string&)> SettingsLine(size_
 const HostileFile kHostileFiles[] = {
     {"no sprite file", "VEXTRON.DAT", [](const std::string&) { return std::nullopt; },
      "File not found", "VTR: File not found (VEXTRON.DAT)"},
-    {"an empty sprite file", "VEXTRON.DAT", [](const std::string&) { return ""; },
-     "Input past end", "VTR: Input past end (VEXTRON.DAT: ends after 0 lines)"},
+    {"an empty sprite file", "VEXTRON.DAT", [](const std::string&) { return ""; }, "Input past end",
+     "VTR: Input past end (VEXTRON.DAT: ends after 0 lines)"},
     {"a sprite file cut short", "VEXTRON.DAT",
      [](const std::string& built) { return Joined(Lines(built), 1000); }, "Input past end",
      "VTR: Input past end (VEXTRON.DAT: ends after 1000 lines)"},
@@ -160,8 +160,7 @@ const HostileFile kHostileFiles[] = {
     {"a settings file cut short", "VEXTRONA.DAT",
      [](const std::string& built) { return Joined(Lines(built), 4); }, "Input past end",
      "VTR: Input past end (VEXTRONA.DAT: ends after 4 lines)"},
-    {"a control mode out of range", "VEXTRONA.DAT", SettingsLine(4, " 4 "),
-     "Illegal function call",
+    {"a control mode out of range", "VEXTRONA.DAT", SettingsLine(4, " 4 "), "Illegal function call",
      "VTR: Illegal function call (VEXTRONA.DAT: control mode 4 is outside 1..3)"},
     {"a level out of range", "VEXTRONA.DAT", SettingsLine(7, " 7 "), "Illegal function call",
      "VTR: Illegal function call (VEXTRONA.DAT: level 7 is outside 1..6)"},
@@ -254,7 +253,7 @@ TEST(ReadOnlyFiles, AreReadButAScoreFileIsNotReplaced) {
 
 TEST(MissingFrontEnd, TheHandBackEndsWithFileNotFound) {
   Scenario run(Bob());
-  fs::remove(run.dir.path() / "VTR1");
+  fs::remove(run.dir.path() / os::ProgramFileName("VTR1"));
   const auto before = run.Files();
   const ProgramOutcome outcome = run.Run([](Game& g) {
     g.ProgramEntry();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # VEXTRON for Windows as a player meets it, under Wine in a real window
-# (Xvfb): the zip unpacked into a folder with a blank in its name, the
+# (Xvfb): the zip unpacked into a folder whose name holds blanks and letters
+# outside ASCII, the player's %APPDATA% moved to another such folder, the
 # launcher, the notice, the questions, the hand-over to the game, a level to
 # game over, the score saved in the Wine prefix's %APPDATA%\VEXTRON, the
 # hand-back to the front end and the score history showing it; a second
@@ -35,20 +36,26 @@ focus() { xdotool windowfocus --sync "$GAME_WINDOW" 2>/dev/null || xdotool windo
 # Wine's own desktop process takes the display it finds at its start.
 start_display
 export WINEDEBUG=-all WINEPREFIX=$build/wine
+# Wine reads the Unix side's names and arguments as UTF-8, as a desktop has them.
+export LC_ALL=C.UTF-8
 # Whatever this prefix still runs (an earlier journey's programs) ends first.
 wineserver -k 2>/dev/null || true
 wine wineboot -i >/dev/null 2>&1 || true
-appdata=$(winepath -u "$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')")
-[ -d "$appdata" ] || fail "no %APPDATA% in the Wine prefix ($appdata)"
+# The player's %APPDATA% in a folder named as the zip's is, through the
+# registry the Known Folder API reads; put back as a new prefix has it.
+readonly letters="Spiele Ü 𝄞"
+folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders'
+SetAppData() { wine reg add "$folders" /v AppData /t REG_EXPAND_SZ /d "$1" /f >/dev/null 2>&1; }
+SetAppData "C:\users\Public\$letters" || fail "cannot move %APPDATA%"
+appdata="$WINEPREFIX/drive_c/users/Public/$letters"
+mkdir -p "$appdata"
 # The player's folder is the work directory, where PrintScreen's pictures
 # land for the helpers: the launcher makes it ready through the link.
 rm -rf "$appdata/VEXTRON"
 ln -s "$WORK_DIR" "$appdata/VEXTRON"
-trap 'rm -f "$appdata/VEXTRON"; wineserver -k 2>/dev/null || true; cleanup' EXIT
+trap 'wineserver -k 2>/dev/null; rm -rf "$appdata"; SetAppData "%USERPROFILE%\AppData\Roaming"; wineserver -k 2>/dev/null || true; cleanup' EXIT
 
-# A letter outside ASCII in it is not asked for yet: the launcher's paths
-# are char text, which Wine reads in its ANSI code page.
-games="$WORK_DIR/My Games"
+games="$WORK_DIR/$letters"
 mkdir -p "$games" && unzip -q "$zip" -d "$games"
 program=$(ls -d "$games"/VEXTRON-*)
 
