@@ -46,14 +46,14 @@ wine wineboot -i >/dev/null 2>&1 || true
 readonly letters="Spiele Ü 𝄞"
 folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders'
 SetAppData() { wine reg add "$folders" /v AppData /t REG_EXPAND_SZ /d "$1" /f >/dev/null 2>&1; }
-SetAppData "C:\users\Public\$letters" || fail "cannot move %APPDATA%"
+SetAppData "C:\\users\\Public\\$letters" || fail "cannot move %APPDATA%"
 appdata="$WINEPREFIX/drive_c/users/Public/$letters"
 mkdir -p "$appdata"
 # The player's folder is the work directory, where PrintScreen's pictures
 # land for the helpers: the launcher makes it ready through the link.
 rm -rf "$appdata/VEXTRON"
 ln -s "$WORK_DIR" "$appdata/VEXTRON"
-trap 'wineserver -k 2>/dev/null; rm -rf "$appdata"; SetAppData "%USERPROFILE%\AppData\Roaming"; wineserver -k 2>/dev/null || true; cleanup' EXIT
+trap 'wineserver -k 2>/dev/null; rm -rf "$appdata"; SetAppData "%USERPROFILE%\AppData\Roaming"; wineserver -w; cleanup' EXIT
 
 games="$WORK_DIR/$letters"
 mkdir -p "$games" && unzip -q "$zip" -d "$games"
@@ -140,8 +140,8 @@ step "a second launch"
 second=$!
 busy=$(find_window '^VTR1$' 30 >/dev/null; sleep 3; xdotool search --name '^VTR1$' | grep -vx "$GAME_WINDOW" | head -n1 || true)
 screenshot second_launch
-grep -q "VEXTRON is already running" "$WORK_DIR/second.log" ||
-  fail "the second launch did not say so ($(cat "$WORK_DIR/second.log"))"
+grep -qF "VEXTRON is already running in C:\\users\\Public\\$letters\\VEXTRON" "$WORK_DIR/second.log" ||
+  fail "the second launch did not say so, naming the folder ($(cat "$WORK_DIR/second.log"))"
 if [ -n "$busy" ]; then
   xdotool windowfocus "$busy" 2>/dev/null && xdotool key Return 2>/dev/null || true
 fi
