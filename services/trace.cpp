@@ -129,6 +129,25 @@ const char* KeyName(Key key) {
   return "Other";
 }
 
+namespace {
+
+// One word of the line: blanks, backslashes and bytes outside ASCII as \xNN.
+std::string Escaped(const std::string& raw) {
+  std::string text;
+  for (unsigned char c : raw) {
+    if (c > 0x20 && c < 0x7f && c != '\\') {
+      text += static_cast<char>(c);
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      text += escaped;
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
 TraceLog::TraceLog(const std::string& path) {
   if (path.empty()) return;
   file_.reset(os::OpenAppending(path));
@@ -170,17 +189,7 @@ void TraceLog::Input(int64_t emulatedMicros, const InputEvent& event) {
       std::fflush(file_.get());
       break;
     case InputEvent::Type::Text: {
-      std::string text;
-      for (unsigned char c : event.text) {
-        if (c > 0x20 && c < 0x7f && c != '\\') {
-          text += static_cast<char>(c);
-        } else {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-          text += escaped;
-        }
-      }
-      std::fprintf(file_.get(), "text %lld %lld %s\n", wall, emulated, text.c_str());
+      std::fprintf(file_.get(), "text %lld %lld %s\n", wall, emulated, Escaped(event.text).c_str());
       std::fflush(file_.get());
       break;
     }
@@ -202,6 +211,18 @@ void TraceLog::Input(int64_t emulatedMicros, const InputEvent& event) {
       std::fflush(file_.get());
       break;
   }
+}
+
+void TraceLog::Sound(const std::string& driver, int frames) {
+  if (!file_) return;
+  const long long wall = SteadyMicros() - kProcessStart;
+  std::lock_guard lock(mutex_);
+  if (driver.empty()) {
+    std::fprintf(file_.get(), "sound %lld none\n", wall);
+  } else {
+    std::fprintf(file_.get(), "sound %lld %s %d\n", wall, Escaped(driver).c_str(), frames);
+  }
+  std::fflush(file_.get());
 }
 
 TraceLog& ProcessTrace() {

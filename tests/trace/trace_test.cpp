@@ -140,6 +140,22 @@ TEST(Trace, EachLineReachesTheFileAsWritten) {
   EXPECT_TRUE(bytes.ends_with(" 9\n")) << bytes;
 }
 
+TEST(Trace, TellsEachSoundDeviceOpenedOrNone) {
+  const fs::path path = kTracePath.string() + "-sound";
+  {
+    TraceLog log(path.string());
+    log.Sound("wasapi", 240);
+    log.Sound("", 0);
+    log.Sound("a b", 512);
+  }
+  const auto lines = ReadLines(path);
+  fs::remove(path);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1], (std::vector<std::string>{"sound", lines[1][1], "wasapi", "240"}));
+  EXPECT_EQ(lines[2], (std::vector<std::string>{"sound", lines[2][1], "none"}));
+  EXPECT_EQ(lines[3], (std::vector<std::string>{"sound", lines[3][1], "a\\x20b", "512"}));
+}
+
 TEST(Trace, EachOpeningStartsWithTheProcessStart) {
   const fs::path path = kTracePath.string() + "-own";
   {

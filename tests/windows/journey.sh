@@ -5,7 +5,9 @@
 # launcher, the notice, the questions, the hand-over to the game, a level to
 # game over, the score saved in the Wine prefix's %APPDATA%\VEXTRON, the
 # hand-back to the front end and the score history showing it; a second
-# launch meanwhile says that VEXTRON is already running and changes nothing.
+# launch meanwhile says that VEXTRON is already running and changes nothing;
+# the sound through SDL's default driver (a null device stands in for a card),
+# and the window closed ends the front end as on Linux, the state kept.
 #   tests/windows/journey.sh [BUILD_DIR]   (default build-windows, after
 #                                           scripts/windows --build)
 # VEXTRON_KEEP_PICTURES=1 keeps the screenshots (printed at the end).
@@ -38,6 +40,7 @@ start_display
 export WINEDEBUG=-all WINEPREFIX=$build/wine
 # Wine reads the Unix side's names and arguments as UTF-8, as a desktop has them.
 export LC_ALL=C.UTF-8
+export ALSA_CONFIG_PATH=$root/tests/windows/null_sound.conf
 # Whatever this prefix still runs (an earlier journey's programs) ends first.
 wineserver -k 2>/dev/null || true
 wine wineboot -i >/dev/null 2>&1 || true
@@ -53,8 +56,10 @@ mkdir -p "$appdata"
 # land for the helpers: the launcher makes it ready through the link.
 rm -rf "$appdata/VEXTRON"
 ln -s "$WORK_DIR" "$appdata/VEXTRON"
-trap 'wineserver -k 2>/dev/null; rm -rf "$appdata"; SetAppData "%USERPROFILE%\AppData\Roaming"; wineserver -w; cleanup' EXIT
+trap 'wineserver -k 2>/dev/null; SetAppData "%USERPROFILE%\AppData\Roaming"; wineserver -w; rm -rf "$appdata"; cleanup' EXIT
 
+export VEXTRON_TRACE
+VEXTRON_TRACE=$(winepath -w "$WORK_DIR/trace" 2>/dev/null | tr -d '\r')
 games="$WORK_DIR/$letters"
 mkdir -p "$games" && unzip -q "$zip" -d "$games"
 program=$(ls -d "$games"/VEXTRON-*)
@@ -136,17 +141,42 @@ printed=$first
 [ "$(text_at "$shot" $((SLOT + 4)) 19 7 $magenta)" = "$printed" ] ||
   fail "the player's level-1 best reads '$(text_at "$shot" $((SLOT + 4)) 19 7 $magenta)', not $first"
 step "a second launch"
+# Waits up to $1 tenths of a second for the command after it to succeed.
+within() {
+  local tenths=$1
+  shift
+  for _ in $(seq "$tenths"); do "$@" && return 0; sleep 0.1; done
+  "$@"
+}
+other_window() {
+  busy=$(xdotool search --onlyvisible --name '^VTR1$' 2>/dev/null | grep -vx "$GAME_WINDOW" | head -n1)
+  [ -n "$busy" ]
+}
+gone() { ! xdotool getwindowname "$1" >/dev/null 2>&1; }
 (cd "$program" && exec wine vextron.exe >"$WORK_DIR/second.log" 2>&1) &
-second=$!
-busy=$(find_window '^VTR1$' 30 >/dev/null; sleep 3; xdotool search --name '^VTR1$' | grep -vx "$GAME_WINDOW" | head -n1 || true)
-screenshot second_launch
-grep -qF "VEXTRON is already running in C:\\users\\Public\\$letters\\VEXTRON" "$WORK_DIR/second.log" ||
+within 300 other_window || fail "the second launch opened no window ($(cat "$WORK_DIR/second.log"))"
+said="VEXTRON is already running in C:\\users\\Public\\$letters\\VEXTRON"
+within 100 grep -qF "$said" "$WORK_DIR/second.log" ||
   fail "the second launch did not say so, naming the folder ($(cat "$WORK_DIR/second.log"))"
-if [ -n "$busy" ]; then
-  xdotool windowfocus "$busy" 2>/dev/null && xdotool key Return 2>/dev/null || true
-fi
-for _ in $(seq 100); do kill -0 "$second" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$second" 2>/dev/null && fail "the second launch did not end"
+screenshot second_launch
+xdotool windowfocus --sync "$busy" 2>/dev/null || xdotool windowfocus "$busy"
+xdotool key Return
+within 100 gone "$busy" || fail "the second launch did not end"
+expect_score_file "$first"
+
+# SDL's default driver on Windows, with the game's buffer of 240 frames.
+grep -Eq '^sound [0-9]+ wasapi 240$' "$WORK_DIR/trace" ||
+  fail "no sound device opened ($(grep '^sound' "$WORK_DIR/trace" | head -n3))"
+
+step "closing the window"
+# The front end, paused since the second window took the focus, ends as
+# for a SIGTERM on Linux: the window remembered, the files as they were.
+rm -f "$WORK_DIR/state"
+focus
+xdotool key --clearmodifiers alt+F4
+within 100 gone "$GAME_WINDOW" || fail "closing the window did not end the front end"
+grep -q '^volume = ' "$WORK_DIR/state" 2>/dev/null ||
+  fail "the front end ended without keeping the window ($(grep -v 'picture saved' "$WORK_DIR/journey.log"))"
 expect_score_file "$first"
 
 [ -n "${VEXTRON_KEEP_PICTURES:-}" ] && touch "$WORK_DIR/.keep" && echo "pictures in $WORK_DIR"
