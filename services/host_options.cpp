@@ -266,6 +266,12 @@ void ApplyRemembered(HostOptions& options, std::string_view text) {
 }
 
 std::string OptionsHelp() {
+  // Windows keeps both beside the player's files.
+  const bool beside = !os::SettingsFolder().empty();
+  const std::string config = beside ? os::PlayerFolderShown() + "\\vextron.conf"
+                                    : "${XDG_CONFIG_HOME:-~/.config}/vextron/vextron.conf";
+  const std::string state = beside ? os::PlayerFolderShown() + "\\state"
+                                   : "${XDG_STATE_HOME:-~/.local/state}/vextron/state";
   return R"(Options:
   --fullscreen             start in full screen
   --window[=SIZE]          start in a window; SIZE is WIDTHxHEIGHT (1344x1040)
@@ -280,14 +286,16 @@ std::string OptionsHelp() {
   --help                   print this help and exit
 
 The same keys, without the dashes, go in
-${XDG_CONFIG_HOME:-~/.config}/vextron/vextron.conf, one "key = value" a line
+)" + config +
+         R"(, one "key = value" a line
 (yes or no for the switches, # starts a comment), for example:
   fullscreen = yes
   volume = 60
   pause-on-focus-loss = no
 The window's size, full screen, the volume and the mute are remembered at every
 exit (and handed from the front end to the game) in
-${XDG_STATE_HOME:-~/.local/state}/vextron/state.
+)" + state +
+         R"(.
 What counts first: the command line, then VEXTRON_RENDERER (gpu or software),
 then the configuration file, then what was remembered, then the defaults.
 )";
