@@ -141,12 +141,14 @@ printed=$first
 [ "$(text_at "$shot" $((SLOT + 4)) 19 7 $magenta)" = "$printed" ] ||
   fail "the player's level-1 best reads '$(text_at "$shot" $((SLOT + 4)) 19 7 $magenta)', not $first"
 step "a second launch"
-# Waits up to $1 tenths of a second for the command after it to succeed.
+# Waits up to $1 seconds for the command after it to succeed.
 within() {
-  local tenths=$1
+  local end=$((SECONDS + $1))
   shift
-  for _ in $(seq "$tenths"); do "$@" && return 0; sleep 0.1; done
-  "$@"
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.1
+  done
 }
 other_window() {
   busy=$(xdotool search --onlyvisible --name '^VTR1$' 2>/dev/null | grep -vx "$GAME_WINDOW" | head -n1)
@@ -154,14 +156,14 @@ other_window() {
 }
 gone() { ! xdotool getwindowname "$1" >/dev/null 2>&1; }
 (cd "$program" && exec wine vextron.exe >"$WORK_DIR/second.log" 2>&1) &
-within 300 other_window || fail "the second launch opened no window ($(cat "$WORK_DIR/second.log"))"
+within 30 other_window || fail "the second launch opened no window ($(cat "$WORK_DIR/second.log"))"
 said="VEXTRON is already running in C:\\users\\Public\\$letters\\VEXTRON"
-within 100 grep -qF "$said" "$WORK_DIR/second.log" ||
+within 10 grep -qF "$said" "$WORK_DIR/second.log" ||
   fail "the second launch did not say so, naming the folder ($(cat "$WORK_DIR/second.log"))"
 screenshot second_launch
 xdotool windowfocus --sync "$busy" 2>/dev/null || xdotool windowfocus "$busy"
 xdotool key Return
-within 100 gone "$busy" || fail "the second launch did not end"
+within 10 gone "$busy" || fail "the second launch did not end"
 expect_score_file "$first"
 
 # SDL's default driver on Windows, with the game's buffer of 240 frames.
@@ -174,7 +176,7 @@ step "closing the window"
 rm -f "$WORK_DIR/state"
 focus
 xdotool key --clearmodifiers alt+F4
-within 100 gone "$GAME_WINDOW" || fail "closing the window did not end the front end"
+within 10 gone "$GAME_WINDOW" || fail "closing the window did not end the front end"
 grep -q '^volume = ' "$WORK_DIR/state" 2>/dev/null ||
   fail "the front end ended without keeping the window ($(grep -v 'picture saved' "$WORK_DIR/journey.log"))"
 expect_score_file "$first"
