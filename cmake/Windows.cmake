@@ -66,6 +66,15 @@ endforeach()
 vextron_windows_test_program(datafiles vextron_datafiles)
 vextron_windows_test_program(runtime vextron_datafiles)
 vextron_windows_test_program(game vextron_game)
+# The game the kill test ends mid-save: a program of its own, as there is no fork.
+add_executable(killed_saver ${CMAKE_SOURCE_DIR}/tests/windows/killed_saver.cpp)
+target_link_libraries(killed_saver PRIVATE vextron_game vextron_headless GTest::gtest)
+target_compile_options(killed_saver PRIVATE -include ${CMAKE_SOURCE_DIR}/cmake/windows/posix_bridge.h)
+target_compile_definitions(killed_saver PRIVATE
+  VEXTRON_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VEXTRON_BINARY_DIR="${CMAKE_BINARY_DIR}")
+# No console (and no console host left behind when it is killed).
+target_link_options(killed_saver PRIVATE -mwindows)
+add_dependencies(game_tests killed_saver)
 vextron_windows_test_program(frontend vextron_frontend)
 
 # --- the window and the two programs. The X11 parts have stand-ins
@@ -84,8 +93,6 @@ target_link_libraries(vextron_window PUBLIC vextron_sdl vextron_host PRIVATE Pkg
 set_source_files_properties(host/window/sdl_host.cpp platform/sdl/sdl_platform.cpp
   platform/sdl/screenshot.cpp
   PROPERTIES COMPILE_OPTIONS "-include;${CMAKE_SOURCE_DIR}/cmake/windows/posix_bridge.h")
-# A message printing the current folder passes wchar_t text to %s there.
-set_property(SOURCE host/window/sdl_host.cpp APPEND PROPERTY COMPILE_OPTIONS -Wno-format)
 
 # The game's host side (recording, playing back) as the Linux build has it.
 add_library(vextron_game_replay STATIC host/game_recorder.cpp host/game_playback.cpp
@@ -118,9 +125,6 @@ target_compile_definitions(vextron PRIVATE VEXTRON_VERSION="${PROJECT_VERSION}"
                            VEXTRON_LIBEXEC_DIR="." VEXTRON_DATA_DIR=".")
 set_source_files_properties(host/carry_commands.cpp host/player_folder.cpp
   PROPERTIES COMPILE_OPTIONS "-include;${CMAKE_SOURCE_DIR}/cmake/windows/posix_bridge.h")
-# Its messages print paths' c_str(), wchar_t text there, as sdl_host.cpp's do.
-set_source_files_properties(host/launcher_replays.cpp PROPERTIES COMPILE_OPTIONS
-  "-include;${CMAKE_SOURCE_DIR}/cmake/windows/posix_bridge.h;-Wno-format")
 # Their narrow text is UTF-8, so a path with letters outside ASCII, passed
 # as char text, names the right folder (cmake/windows/utf8_manifest.rc).
 enable_language(RC)

@@ -12,13 +12,15 @@
 #include "host/replay/replay_file.h"
 #include "host/replay/replay_folder.h"
 #include "host/window/sdl_host.h"
+#include "services/os/os.h"
+#include "services/os/utf8_path.h"
 
 namespace {
 
 // A replay being watched (vextron watch): the game on its inputs.
 struct Watched {
-  explicit Watched(const char* path)
-      : source(vextron::ReadReplayFile(path)),
+  explicit Watched(const std::string& path)
+      : source(vextron::ReadReplayFile(vextron::os::PathFromUtf8(path))),
         feed(source, vextron::PlaybackEndMicros(source.replay().claim)) {}
   vextron::ReplaySource source;
   vextron::ReplayFeed feed;
@@ -27,7 +29,8 @@ struct Watched {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* watching = std::getenv(vextron::kWatchVariable);
+  const std::string watchedPath = vextron::os::VariableText(vextron::kWatchVariable);
+  const bool watching = !watchedPath.empty();
   std::unique_ptr<Watched> watched;
   // Every game played is kept as a replay: its claim is read off the game's state.
   std::optional<vextron::GameRecorder> recorder;
@@ -53,7 +56,7 @@ int main(int argc, char** argv) {
       },
       [&](bool playerFolder) {
         if (watching) {
-          watched = std::make_unique<Watched>(watching);
+          watched = std::make_unique<Watched>(watchedPath);
           return vextron::MachineInputs{.feed = &watched->feed};
         }
         const std::filesystem::path folder =

@@ -11,6 +11,7 @@
 #include "host/player_file.h"
 #include "host/player_folder.h"
 #include "services/os/os.h"
+#include "services/os/utf8_path.h"
 
 namespace vextron {
 namespace {
@@ -69,12 +70,13 @@ std::optional<std::string> PlayerFolderPath() {
   const std::string home = os::DataHome();
   if (home.empty()) return std::nullopt;
   std::error_code error;
-  return fs::absolute(fs::path(home) / os::PlayerFolderName(), error).lexically_normal().string();
+  return os::Utf8FromPath(
+      fs::absolute(os::PathFromUtf8(home) / os::PlayerFolderName(), error).lexically_normal());
 }
 
 std::string Absolute(const std::string& file) {
   std::error_code error;
-  return fs::absolute(file, error).lexically_normal().string();
+  return os::Utf8FromPath(fs::absolute(os::PathFromUtf8(file), error).lexically_normal());
 }
 
 // Held from the look at the folder to the last file put in place.
@@ -95,7 +97,7 @@ class HeldLock {
 // Enters and locks the player folder as it is, setting nothing up.
 std::string LockFolder(const std::string& folder, os::LockHandle& handle) {
   std::error_code error;
-  fs::current_path(folder, error);
+  fs::current_path(os::PathFromUtf8(folder), error);
   if (error) return "cannot use the player folder " + folder + ": " + os::ErrorText(error.value());
   int lockError = 0;
   if (os::LockCurrentFolder(handle, lockError) == os::LockResult::Busy) return kRunning;
@@ -133,7 +135,7 @@ int ExportFiles(std::span<const std::string> arguments) {
   }
   const HeldLock held(handle);
 
-  const GatheredFiles gathered = GatherFiles(*folder);
+  const GatheredFiles gathered = GatherFiles(os::PathFromUtf8(*folder));
   for (const std::string& problem : gathered.leftOut) Fail("left out " + problem);
   Bytes bundle;
   try {
@@ -141,9 +143,10 @@ int ExportFiles(std::span<const std::string> arguments) {
   } catch (const BundleError& refused) {
     return Fail("cannot export " + *folder + ": " + refused.what());
   }
-  const fs::path path = target;
-  const int written = os::WriteFileWhole(path.parent_path().string(), path.filename().string(),
-                                         std::string(bundle.begin(), bundle.end()));
+  const fs::path path = os::PathFromUtf8(target);
+  const int written =
+      os::WriteFileWhole(os::Utf8FromPath(path.parent_path()), os::Utf8FromPath(path.filename()),
+                         std::string(bundle.begin(), bundle.end()));
   if (written != 0) return Fail("cannot write " + target + ": " + os::ErrorText(written));
   std::printf("Wrote %s from %s to %s.\n", CountsText(CountFiles(gathered.files)).c_str(),
               folder->c_str(), target.c_str());
@@ -177,7 +180,7 @@ int ImportFiles(const std::string& shipped, std::span<const std::string> argumen
   // An existing folder is only locked: a player who says no finds it as it
   // was. A new one is made and set up as for a first game, once agreed to.
   std::error_code error;
-  const bool existing = fs::exists(fs::symlink_status(*folder, error));
+  const bool existing = fs::exists(fs::symlink_status(os::PathFromUtf8(*folder), error));
   os::LockHandle handle = os::kNoLock;
   if (existing) {
     if (const std::string problem = LockFolder(*folder, handle); !problem.empty()) {
@@ -197,7 +200,7 @@ int ImportFiles(const std::string& shipped, std::span<const std::string> argumen
     if (!opened.warning.empty()) Fail(opened.warning);
     held.Take(opened.lock);
   }
-  if (const std::string stopped = PutFiles(*folder, files); !stopped.empty()) {
+  if (const std::string stopped = PutFiles(os::PathFromUtf8(*folder), files); !stopped.empty()) {
     return Fail(refused + "stopped at " + stopped +
                 "; the files before it are replaced, the others are as they were");
   }

@@ -6,6 +6,7 @@
 
 #include "host/player_file.h"
 #include "services/os/os.h"
+#include "services/os/utf8_path.h"
 
 namespace vextron {
 namespace {
@@ -113,9 +114,13 @@ bool LooksLikeWindowValue(const std::string& argument) {
   return !argument.empty() && argument[0] >= '0' && argument[0] <= '9';
 }
 
-std::string XdgPath(const char* xdgHome, const char* home, const char* fallback, const char* leaf) {
+std::string XdgPath(const char* xdgHome, const char* home, const std::string& settings,
+                    const char* fallback, const char* leaf) {
   // A relative XDG home is ignored, as every desktop program does.
-  if (xdgHome != nullptr && xdgHome[0] == '/') return std::string(xdgHome) + "/vextron/" + leaf;
+  if (xdgHome != nullptr && xdgHome[0] != '\0' && os::PathFromUtf8(xdgHome).is_absolute()) {
+    return std::string(xdgHome) + "/vextron/" + leaf;
+  }
+  if (!settings.empty()) return os::Utf8FromPath(os::PathFromUtf8(settings) / leaf);
   if (home == nullptr || home[0] == '\0') return {};
   return std::string(home) + fallback + "/vextron/" + leaf;
 }
@@ -261,6 +266,12 @@ void ApplyRemembered(HostOptions& options, std::string_view text) {
 }
 
 std::string OptionsHelp() {
+  // Windows keeps both beside the player's files.
+  const bool beside = !os::SettingsFolder().empty();
+  const std::string config = beside ? os::PlayerFolderShown() + "\\vextron.conf"
+                                    : "${XDG_CONFIG_HOME:-~/.config}/vextron/vextron.conf";
+  const std::string state = beside ? os::PlayerFolderShown() + "\\state"
+                                   : "${XDG_STATE_HOME:-~/.local/state}/vextron/state";
   return R"(Options:
   --fullscreen             start in full screen
   --window[=SIZE]          start in a window; SIZE is WIDTHxHEIGHT (1344x1040)
@@ -275,37 +286,49 @@ std::string OptionsHelp() {
   --help                   print this help and exit
 
 The same keys, without the dashes, go in
-${XDG_CONFIG_HOME:-~/.config}/vextron/vextron.conf, one "key = value" a line
+)" + config +
+         R"(, one "key = value" a line
 (yes or no for the switches, # starts a comment), for example:
   fullscreen = yes
   volume = 60
   pause-on-focus-loss = no
 The window's size, full screen, the volume and the mute are remembered at every
 exit (and handed from the front end to the game) in
-${XDG_STATE_HOME:-~/.local/state}/vextron/state.
+)" + state +
+         R"(.
 What counts first: the command line, then VEXTRON_RENDERER (gpu or software),
 then the configuration file, then what was remembered, then the defaults.
 )";
 }
 
-std::string ConfigFilePath(const char* xdgConfigHome, const char* home) {
-  return XdgPath(xdgConfigHome, home, "/.config", "vextron.conf");
+std::string ConfigFilePath(const char* xdgConfigHome, const char* home,
+                           const std::string& settings) {
+  return XdgPath(xdgConfigHome, home, settings, "/.config", "vextron.conf");
 }
 
-std::string StateFilePath(const char* xdgStateHome, const char* home) {
-  return XdgPath(xdgStateHome, home, "/.local/state", "state");
+std::string StateFilePath(const char* xdgStateHome, const char* home, const std::string& settings) {
+  return XdgPath(xdgStateHome, home, settings, "/.local/state", "state");
+}
+
+std::string ConfigFilePath() {
+  return ConfigFilePath(os::VariableText("XDG_CONFIG_HOME").c_str(),
+                        os::VariableText("HOME").c_str(), os::SettingsFolder());
+}
+
+std::string StateFilePath() {
+  return StateFilePath(os::VariableText("XDG_STATE_HOME").c_str(), os::VariableText("HOME").c_str(),
+                       os::SettingsFolder());
 }
 
 LoadedOptions LoadHostOptions(const std::vector<std::string>& arguments) {
   LoadedOptions loaded;
-  const char* home = std::getenv("HOME");
-  const std::string statePath = StateFilePath(std::getenv("XDG_STATE_HOME"), home);
+  const std::string statePath = StateFilePath();
   if (!statePath.empty()) {
     const PlayerFile state = ReadPlayerFile(statePath);
     if (state.read) ApplyRemembered(loaded.options, state.text);
     if (!state.problem.empty()) loaded.messages.push_back(state.problem);
   }
-  const std::string configPath = ConfigFilePath(std::getenv("XDG_CONFIG_HOME"), home);
+  const std::string configPath = ConfigFilePath();
   if (!configPath.empty()) {
     const PlayerFile config = ReadPlayerFile(configPath);
     if (config.read) {
@@ -315,7 +338,7 @@ LoadedOptions LoadHostOptions(const std::vector<std::string>& arguments) {
     }
     if (!config.problem.empty()) loaded.messages.push_back(config.problem);
   }
-  if (const char* renderer = std::getenv("VEXTRON_RENDERER"); renderer && renderer[0] != '\0') {
+  if (const std::string renderer = os::VariableText("VEXTRON_RENDERER"); !renderer.empty()) {
     const std::string problem = ApplyOption(loaded.options, "renderer", renderer);
     if (!problem.empty()) loaded.messages.push_back("VEXTRON_RENDERER: " + problem + "; ignored");
   }
@@ -324,13 +347,14 @@ LoadedOptions LoadHostOptions(const std::vector<std::string>& arguments) {
 }
 
 std::string SaveRemembered(const HostOptions& options) {
-  const std::string path = StateFilePath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+  const std::string path = StateFilePath();
   if (path.empty()) return "no home folder: HOME is not set";
-  const std::filesystem::path file(path);
+  const std::filesystem::path file = os::PathFromUtf8(path);
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
-  const int written = os::WriteFileWhole(file.parent_path().string(), file.filename().string(),
-                                         RememberedText(options));
+  const int written =
+      os::WriteFileWhole(os::Utf8FromPath(file.parent_path()), os::Utf8FromPath(file.filename()),
+                         RememberedText(options));
   if (written == 0) return {};
   return path + ": " + os::ErrorText(written);
 }

@@ -47,8 +47,15 @@ std::string OptionsHelp();
 
 // ${XDG_CONFIG_HOME:-~/.config}/vextron/vextron.conf and
 // ${XDG_STATE_HOME:-~/.local/state}/vextron/state; "" without a home.
-std::string ConfigFilePath(const char* xdgConfigHome, const char* home);
-std::string StateFilePath(const char* xdgStateHome, const char* home);
+// `settings` is the system's own place for them ("" where there is none):
+// an XDG variable set to an absolute path is still honoured first.
+std::string ConfigFilePath(const char* xdgConfigHome, const char* home,
+                           const std::string& settings = "");
+std::string StateFilePath(const char* xdgStateHome, const char* home,
+                          const std::string& settings = "");
+// This user's: from the environment and os::SettingsFolder().
+std::string ConfigFilePath();
+std::string StateFilePath();
 
 struct LoadedOptions {
   HostOptions options;

@@ -13,6 +13,7 @@
 #include "host/player_file.h"
 #include "host/player_folder.h"
 #include "services/os/os.h"
+#include "services/os/utf8_path.h"
 
 namespace vextron {
 namespace {
@@ -29,13 +30,13 @@ struct Installation {
 };
 
 Installation FindInstallation() {
-  const fs::path here = os::ProgramFolder();
+  const fs::path here = os::PathFromUtf8(os::ProgramFolder());
   std::error_code error;
   if (fs::is_regular_file(here / os::ProgramFileName("VTR1"), error)) {
-    return {here.string(), here.string()};
+    return {os::Utf8FromPath(here), os::Utf8FromPath(here)};
   }
-  return {(here.parent_path() / VEXTRON_LIBEXEC_DIR).lexically_normal().string(),
-          (here.parent_path() / VEXTRON_DATA_DIR).lexically_normal().string()};
+  return {os::Utf8FromPath((here.parent_path() / VEXTRON_LIBEXEC_DIR).lexically_normal()),
+          os::Utf8FromPath((here.parent_path() / VEXTRON_DATA_DIR).lexically_normal())};
 }
 
 int Fail(const std::string& sentence, int status = 1) {
@@ -44,6 +45,14 @@ int Fail(const std::string& sentence, int status = 1) {
 }
 
 int Help(const Installation&, Arguments);
+
+std::string PlayerFolderPath() {
+  const std::string home = os::DataHome();
+  if (home.empty()) return {};
+  std::error_code error;
+  return os::Utf8FromPath(fs::absolute(os::PathFromUtf8(home) / os::PlayerFolderName(), error));
+}
+
 int Version(const Installation&, Arguments);
 
 // Starts the front end in the player's folder with the player's options,
@@ -55,13 +64,11 @@ int Play(const Installation& installation, Arguments arguments) {
   if (line.help) return Help(installation, arguments);
   const std::string frontEnd = installation.programs + "/" + os::ProgramFileName("VTR1");
   std::error_code error;
-  if (!fs::is_regular_file(frontEnd, error)) {
+  if (!fs::is_regular_file(os::PathFromUtf8(frontEnd), error)) {
     return Fail("cannot find the front end VTR1 in " + installation.programs);
   }
-  const std::string home = os::DataHome();
-  if (home.empty()) return Fail("cannot find the player folder: HOME is not set");
-  const std::string folderPath =
-      fs::absolute(fs::path(home) / os::PlayerFolderName(), error).string();
+  const std::string folderPath = PlayerFolderPath();
+  if (folderPath.empty()) return Fail("cannot find the player folder: HOME is not set");
 
   const PlayerFolder folder = OpenPlayerFolder(folderPath, installation.shipped);
   switch (folder.outcome) {
@@ -99,20 +106,13 @@ int Verify(const Installation& installation, Arguments arguments) {
 int Export(const Installation& installation, Arguments arguments) {
   const std::string exporter = installation.programs + "/" + os::ProgramFileName("vextron-export");
   std::error_code error;
-  if (!fs::is_regular_file(exporter, error)) {
+  if (!fs::is_regular_file(os::PathFromUtf8(exporter), error)) {
     return Fail("the video export is not installed (no vextron-export in " + installation.programs +
                 ")");
   }
   os::SetVariable("VEXTRON_SPRITE_FILE", installation.shipped + "/VEXTRON.DAT");
   const int started = os::ReplaceProcess(exporter, {arguments.begin(), arguments.end()});
   return Fail("cannot start " + exporter + ": " + os::ErrorText(started));
-}
-
-std::string PlayerFolderPath() {
-  const std::string home = os::DataHome();
-  if (home.empty()) return {};
-  std::error_code error;
-  return fs::absolute(fs::path(home) / os::PlayerFolderName(), error).string();
 }
 
 int Replays(const Installation&, Arguments arguments) {

@@ -1,5 +1,6 @@
 #include "host/launcher.h"
+#include "services/os/os.h"
 
 int main(int argc, char** argv) {
-  return vextron::RunLauncher(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  return vextron::RunLauncher(vextron::os::CommandArguments(argc, argv));
 }

@@ -1,11 +1,10 @@
 #include "host/launcher_replays.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "host/folder_lock.h"
 #include "host/game_playback.h"
@@ -15,6 +14,7 @@
 #include "host/replay/replay_source.h"
 #include "host/scratch_folder.h"
 #include "services/os/os.h"
+#include "services/os/utf8_path.h"
 
 namespace vextron {
 namespace {
@@ -24,8 +24,8 @@ namespace fs = std::filesystem;
 // One replay; true when it gives what it claims.
 bool VerifyOne(const fs::path& file, const std::string& programs, const fs::path& sprites,
                const std::string& spriteBytes) {
-  const std::string name = file.filename().string();
-  std::printf("%s\n", file.string().c_str());
+  const std::string name = os::Utf8FromPath(file.filename());
+  std::printf("%s\n", os::Utf8FromPath(file).c_str());
   try {
     const Replay replay = ReadReplayFile(file);
     RequireSpriteFile(replay, name, spriteBytes);
@@ -45,6 +45,18 @@ bool VerifyOne(const fs::path& file, const std::string& programs, const fs::path
   return false;
 }
 
+// Kept after this process: the game removes it when the watch ends.
+fs::path NewWatchFolder() {
+  std::random_device seed;
+  const fs::path parent = fs::temp_directory_path();
+  std::error_code error;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path path = parent / ("vextron-watch-" + std::to_string(seed()));
+    if (fs::create_directory(path, error)) return path;
+  }
+  throw fs::filesystem_error("no scratch folder", parent, error);
+}
+
 }  // namespace
 
 int VerifyReplays(const std::string& programs, const std::string& shipped,
@@ -53,17 +65,17 @@ int VerifyReplays(const std::string& programs, const std::string& shipped,
     std::fprintf(stderr, "vextron: verify needs the replay files to check (try --help)\n");
     return 2;
   }
-  const fs::path sprites = fs::path(shipped) / "VEXTRON.DAT";
+  const fs::path sprites = os::PathFromUtf8(shipped) / "VEXTRON.DAT";
   std::ifstream in(sprites, std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "vextron: cannot read the installed sprite file %s\n",
-                 sprites.string().c_str());
+                 os::Utf8FromPath(sprites).c_str());
     return 1;
   }
   const std::string spriteBytes(std::istreambuf_iterator<char>(in), {});
   bool all = true;
   for (const std::string& file : files) {
-    if (!VerifyOne(file, programs, sprites, spriteBytes)) all = false;
+    if (!VerifyOne(os::PathFromUtf8(file), programs, sprites, spriteBytes)) all = false;
   }
   return all ? 0 : 1;
 }
@@ -72,36 +84,37 @@ int WatchReplay(const std::string& programs, const std::string& shipped,
                 const std::string& playerFolder, std::span<const std::string> arguments) {
   fs::path file;
   if (!arguments.empty() && !arguments[0].starts_with("-")) {
-    file = fs::absolute(arguments[0]);
+    file = fs::absolute(os::PathFromUtf8(arguments[0]));
     arguments = arguments.subspan(1);
   } else {
-    const fs::path folder = ReplayFolderOf(playerFolder);
+    const fs::path folder = ReplayFolderOf(os::PathFromUtf8(playerFolder));
     for (const ListedReplay& listed : ListReplays(folder)) {
       if (listed.claim) file = folder / listed.fileName;
     }
     if (file.empty()) {
-      std::fprintf(stderr, "vextron: no game to watch in %s yet\n", folder.c_str());
+      std::fprintf(stderr, "vextron: no game to watch in %s yet\n",
+                   os::Utf8FromPath(folder).c_str());
       return 1;
     }
   }
   try {
     const Replay replay = ReadReplayFile(file);
-    std::ifstream in(fs::path(shipped) / "VEXTRON.DAT", std::ios::binary);
-    RequireSpriteFile(replay, file.filename().string(),
+    const fs::path shippedSprites = os::PathFromUtf8(shipped) / "VEXTRON.DAT";
+    std::ifstream in(shippedSprites, std::ios::binary);
+    RequireSpriteFile(replay, os::Utf8FromPath(file.filename()),
                       std::string(std::istreambuf_iterator<char>(in), {}));
-    std::string pattern = (fs::temp_directory_path() / "vextron-watch-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw fs::filesystem_error("no scratch folder", {});
-    LayOutFiles(replay, pattern);
-    fs::copy_file(fs::path(shipped) / "VEXTRON.DAT", fs::path(pattern) / "VEXTRON.DAT");
-    fs::current_path(pattern);
-    ::setenv(kWatchVariable, file.c_str(), 1);
-    ::setenv(kWatchFolderVariable, pattern.c_str(), 1);
-    ::unsetenv(kFolderLockVariable);
+    const fs::path scratch = NewWatchFolder();
+    LayOutFiles(replay, scratch);
+    fs::copy_file(shippedSprites, scratch / "VEXTRON.DAT");
+    fs::current_path(scratch);
+    os::SetVariable(kWatchVariable, os::Utf8FromPath(file));
+    os::SetVariable(kWatchFolderVariable, os::Utf8FromPath(scratch));
+    os::ClearVariable(kFolderLockVariable);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "vextron: %s\n", error.what());
     return 1;
   }
-  const std::string game = programs + "/VTR";
+  const std::string game = programs + "/" + os::ProgramFileName("VTR");
   const int started = os::ReplaceProcess(game, {arguments.begin(), arguments.end()});
   std::fprintf(stderr, "vextron: cannot start %s: %s\n", game.c_str(),
                os::ErrorText(started).c_str());
@@ -109,12 +122,12 @@ int WatchReplay(const std::string& programs, const std::string& shipped,
 }
 
 void RemoveWatchFolder() {
-  const char* named = std::getenv(kWatchFolderVariable);
-  if (named == nullptr) return;
+  const std::string named = os::VariableText(kWatchFolderVariable);
+  if (named.empty()) return;
   std::error_code error;
-  const fs::path folder = fs::weakly_canonical(named, error);
+  const fs::path folder = fs::weakly_canonical(os::PathFromUtf8(named), error);
   // Only the folder the launcher made for the watch.
-  if (folder.filename().string().starts_with("vextron-watch-") &&
+  if (os::Utf8FromPath(folder.filename()).starts_with("vextron-watch-") &&
       folder == fs::weakly_canonical(fs::current_path(error), error)) {
     fs::current_path(fs::temp_directory_path(error), error);
     fs::remove_all(folder, error);
@@ -122,10 +135,11 @@ void RemoveWatchFolder() {
 }
 
 int ListPlayerReplays(const std::string& playerFolder) {
-  const fs::path folder = ReplayFolderOf(playerFolder);
+  const fs::path folder = ReplayFolderOf(os::PathFromUtf8(playerFolder));
   const std::vector<ListedReplay> replays = ListReplays(folder);
   if (replays.empty()) {
-    std::printf("No replays in %s yet: every game played is kept there.\n", folder.c_str());
+    std::printf("No replays in %s yet: every game played is kept there.\n",
+                os::Utf8FromPath(folder).c_str());
     return 0;
   }
   std::printf("%s", ReplayTable(replays).c_str());

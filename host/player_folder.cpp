@@ -8,6 +8,7 @@
 #include "datafiles/score_file.h"
 #include "datafiles/sprite_file.h"
 #include "host/folder_lock.h"
+#include "services/os/utf8_path.h"
 
 namespace vextron {
 namespace {
@@ -52,9 +53,10 @@ fs::path ExistingPart(fs::path path) {
 std::string MakeProblem(const fs::path& folder, const std::error_code& made) {
   const fs::path existing = ExistingPart(folder);
   std::error_code error;
-  if (!fs::is_directory(existing, error)) return existing.string() + " is a file, not a folder";
+  const std::string shown = os::Utf8FromPath(existing);
+  if (!fs::is_directory(existing, error)) return shown + " is a file, not a folder";
   if (made.value() == EACCES || made.value() == EPERM || made.value() == EROFS) {
-    return WriteProblem(made.value(), existing.string()) + " (" + existing.string() + ")";
+    return WriteProblem(made.value(), shown) + " (" + shown + ")";
   }
   return os::ErrorText(made.value());
 }
@@ -69,13 +71,13 @@ std::string ReadShipped(const fs::path& path, bool& found) {
 
 // The folder made (for the player alone) if missing, refused if it cannot be one.
 std::string PrepareFolder(const fs::path& folder) {
-  const std::string name = folder.string();
+  const std::string name = os::Utf8FromPath(folder);
   std::error_code error;
   const fs::file_status link = fs::symlink_status(folder, error);
   const fs::file_status target = fs::status(folder, error);
   if (fs::is_symlink(link) && !fs::exists(target)) {
     return "cannot use the player folder " + name + ": it is a link to " +
-           fs::read_symlink(folder, error).string() + ", which does not exist";
+           os::Utf8FromPath(fs::read_symlink(folder, error)) + ", which does not exist";
   }
   if (fs::exists(target) && !fs::is_directory(target)) {
     return "cannot use the player folder " + name + ": it is a file, not a folder";
@@ -94,7 +96,8 @@ std::string PrepareFolder(const fs::path& folder) {
 }  // namespace
 
 PlayerFolder OpenPlayerFolder(const std::string& folder, const std::string& shipped) {
-  if (std::string problem = PrepareFolder(folder); !problem.empty()) return Refuse(problem);
+  if (std::string problem = PrepareFolder(os::PathFromUtf8(folder)); !problem.empty())
+    return Refuse(problem);
   const std::string inFolder = " in the player folder " + folder + ": ";
 
   PlayerFolder result;
@@ -123,7 +126,7 @@ PlayerFolder OpenPlayerFolder(const std::string& folder, const std::string& ship
 
   // The pictures follow the installation; the scores belong to the player.
   bool found = false;
-  const std::string sprites = ReadShipped(fs::path(shipped) / kSpriteFileName, found);
+  const std::string sprites = ReadShipped(os::PathFromUtf8(shipped) / kSpriteFileName, found);
   if (!found)
     return refuse("cannot read the shipped " + std::string(kSpriteFileName) + " in " + shipped);
   const os::SmallFile current = os::ReadSmallFile(kSpriteFileName, sprites.size());
@@ -136,7 +139,7 @@ PlayerFolder OpenPlayerFolder(const std::string& folder, const std::string& ship
   for (int mode = 1; mode <= 3; ++mode) {
     const std::string name = ScoreFileName(mode);
     if (fs::exists(name, error)) continue;
-    const std::string scores = ReadShipped(fs::path(shipped) / name, found);
+    const std::string scores = ReadShipped(os::PathFromUtf8(shipped) / name, found);
     if (!found) return refuse("cannot read the shipped " + name + " in " + shipped);
     if (const int written = os::WriteFileWhole("", name, scores); written != 0) {
       return refuse("cannot put " + name + inFolder + WriteProblem(written, "."));

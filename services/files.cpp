@@ -17,6 +17,7 @@
 #include "services/costs.h"
 #include "services/errors.h"
 #include "services/os/os.h"
+#include "services/os/utf8_path.h"
 
 namespace vextron {
 namespace {
@@ -69,7 +70,7 @@ std::optional<DirectoryMatch> FindEntry(std::string_view name) {
   fs::directory_iterator entries(".", error);
   if (error) FailOpen(error.value(), name);
   for (const fs::directory_entry& entry : entries) {
-    const std::string entryName = entry.path().filename().string();
+    const std::string entryName = os::Utf8FromPath(entry.path().filename());
     if (Upper(entryName) != wanted) continue;
     DirectoryMatch match{entryName, entry.is_regular_file(error)};
     if (entryName == name) return match;
@@ -106,7 +107,7 @@ void WriteAll(int fd, std::string_view bytes, std::string_view name) {
 }
 
 void SyncDirectory(const std::string& path) {
-  const std::string directory = fs::path(path).parent_path().string();
+  const std::string directory = os::Utf8FromPath(os::PathFromUtf8(path).parent_path());
   const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return;
   ::fsync(fd);
@@ -169,7 +170,7 @@ bool IsTemporaryName(std::string_view name) {
 void RemoveAbandonedFiles() {
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(".", error)) {
-    const std::string name = entry.path().filename().string();
+    const std::string name = os::Utf8FromPath(entry.path().filename());
     if (IsTemporaryName(name) && entry.is_regular_file(error)) fs::remove(entry.path(), error);
   }
 }
@@ -296,19 +297,15 @@ void FileTable::Complete(OpenFile& file) {
 FileTable::UpdateLock::UpdateLock(UpdateLock&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
 
-// Removed while still held: whoever opened it meanwhile finds it gone once
-// it gets the lock, and tries again on a fresh one.
 FileTable::UpdateLock::~UpdateLock() {
-  if (fd_ < 0) return;
-  ::unlink(path_.c_str());
-  ::close(fd_);
+  if (fd_ >= 0) os::CloseLockFile(fd_, path_);
 }
 
 FileTable::UpdateLock FileTable::LockForUpdate(std::string_view name) {
   if (!AcceptableName(name)) throw RuntimeError(ErrorCode::BadFileName, std::string(name));
   const std::string path = "." + Upper(name) + ".lock";
   for (;;) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = os::OpenLockFile(path);
     if (fd < 0) return {};
     const os::FileLockResult locked = os::LockNamedFile(fd, path);
     if (locked == os::FileLockResult::Held) return UpdateLock(fd, path);

@@ -7,6 +7,7 @@
 
 #include "services/costs.h"
 #include "services/os/os.h"
+#include "services/os/utf8_path.h"
 #include "services/trace.h"
 
 namespace vextron {
@@ -130,11 +131,12 @@ void Runtime::ChainProgram(std::string_view name) {
   }
   namespace fs = std::filesystem;
   std::error_code error;
-  for (const auto& entry : fs::directory_iterator(platform_.ProgramDirectory(), error)) {
+  for (const auto& entry :
+       fs::directory_iterator(os::PathFromUtf8(platform_.ProgramDirectory()), error)) {
     if (!entry.is_regular_file(error)) continue;
     // A file that cannot be run would fail only after the window has gone.
-    if (Upper(os::ProgramName(entry.path().string())) != wanted) continue;
-    throw ProgramExit{ProgramExit::Kind::Chain, entry.path().string()};
+    if (Upper(os::ProgramName(os::Utf8FromPath(entry.path()))) != wanted) continue;
+    throw ProgramExit{ProgramExit::Kind::Chain, os::Utf8FromPath(entry.path())};
   }
   throw RuntimeError(ErrorCode::FileNotFound, std::string(name));
 }

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "services/os/os.h"
+
 namespace vextron {
 namespace {
 
@@ -127,14 +129,35 @@ const char* KeyName(Key key) {
   return "Other";
 }
 
+namespace {
+
+// One word of the line: blanks, backslashes and bytes outside ASCII as \xNN.
+std::string Escaped(const std::string& raw) {
+  std::string text;
+  for (unsigned char c : raw) {
+    if (c > 0x20 && c < 0x7f && c != '\\') {
+      text += static_cast<char>(c);
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      text += escaped;
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
 TraceLog::TraceLog(const std::string& path) {
   if (path.empty()) return;
-  file_.reset(std::fopen(path.c_str(), "a"));
+  file_.reset(os::OpenAppending(path));
   if (!file_) return;
   // Whole lines reach the file at once: a reader may follow it while we run.
+  // Each is flushed too, as Windows' C run-time has no line buffering.
   std::setvbuf(file_.get(), nullptr, _IOLBF, 4096);
   std::fprintf(file_.get(), "start %lld pid %ld\n", static_cast<long long>(kProcessStart),
                static_cast<long>(getpid()));
+  std::fflush(file_.get());
 }
 
 void TraceLog::Picture(int64_t emulatedMicros, const Frame& frame) {
@@ -151,6 +174,7 @@ void TraceLog::Picture(int64_t emulatedMicros, const Frame& frame) {
   const unsigned long long checksum = Combine(frame, rowChecksums_);
   std::fprintf(file_.get(), "picture %lld %lld %016llx\n", wall,
                static_cast<long long>(emulatedMicros), checksum);
+  std::fflush(file_.get());
 }
 
 void TraceLog::Input(int64_t emulatedMicros, const InputEvent& event) {
@@ -162,42 +186,47 @@ void TraceLog::Input(int64_t emulatedMicros, const InputEvent& event) {
     case InputEvent::Type::KeyDown:
       std::fprintf(file_.get(), "key %lld %lld %s%s\n", wall, emulated, KeyName(event.key),
                    event.repeat ? " repeat" : "");
+      std::fflush(file_.get());
       break;
     case InputEvent::Type::Text: {
-      std::string text;
-      for (unsigned char c : event.text) {
-        if (c > 0x20 && c < 0x7f && c != '\\') {
-          text += static_cast<char>(c);
-        } else {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-          text += escaped;
-        }
-      }
-      std::fprintf(file_.get(), "text %lld %lld %s\n", wall, emulated, text.c_str());
+      std::fprintf(file_.get(), "text %lld %lld %s\n", wall, emulated, Escaped(event.text).c_str());
+      std::fflush(file_.get());
       break;
     }
     case InputEvent::Type::Quit:
       std::fprintf(file_.get(), "quit %lld %lld\n", wall, emulated);
+      std::fflush(file_.get());
       break;
     case InputEvent::Type::FocusLost:
       std::fprintf(file_.get(), "focus-lost %lld %lld\n", wall, emulated);
+      std::fflush(file_.get());
       break;
     case InputEvent::Type::Click:
       std::fprintf(file_.get(), "click %lld %lld\n", wall, emulated);
+      std::fflush(file_.get());
       break;
     case InputEvent::Type::PadButton:
       std::fprintf(file_.get(), "pad %lld %lld %d %s\n", wall, emulated,
                    static_cast<int>(event.button), event.pressed ? "down" : "up");
+      std::fflush(file_.get());
       break;
   }
 }
 
+void TraceLog::Sound(const std::string& driver, int frames) {
+  if (!file_) return;
+  const long long wall = SteadyMicros() - kProcessStart;
+  std::lock_guard lock(mutex_);
+  if (driver.empty()) {
+    std::fprintf(file_.get(), "sound %lld none\n", wall);
+  } else {
+    std::fprintf(file_.get(), "sound %lld %s %d\n", wall, Escaped(driver).c_str(), frames);
+  }
+  std::fflush(file_.get());
+}
+
 TraceLog& ProcessTrace() {
-  static TraceLog log([] {
-    const char* path = std::getenv("VEXTRON_TRACE");
-    return std::string(path != nullptr ? path : "");
-  }());
+  static TraceLog log([] { return os::VariableText("VEXTRON_TRACE"); }());
   return log;
 }
 

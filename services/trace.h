@@ -42,6 +42,9 @@ class TraceLog {
   // traced before.
   void Picture(int64_t emulatedMicros, const Frame& frame);
   void Input(int64_t emulatedMicros, const InputEvent& event);
+  // A sound device opened (by `driver`, taking `frames` a buffer), or none
+  // for an empty driver.
+  void Sound(const std::string& driver, int frames);
 
  private:
   struct Closer {

@@ -10,6 +10,7 @@
 #include "services/errors.h"
 #include "services/machine_clock.h"
 #include "services/os/os.h"
+#include "services/os/utf8_path.h"
 
 namespace vextron {
 namespace {
@@ -31,7 +32,7 @@ class CheckFolder {
   // Lays the file out and enters the folder; false when it cannot.
   bool Enter(const std::string& name, const std::string& bytes) {
     std::error_code error;
-    if (os::WriteFileWhole(scratch_.path().string(), name, bytes) != 0) return false;
+    if (os::WriteFileWhole(os::Utf8FromPath(scratch_.path()), name, bytes) != 0) return false;
     fs::current_path(scratch_.path(), error);
     return !error;
   }
@@ -67,7 +68,7 @@ std::string ScoreFileProblem(const BundleFile& file) {
 }
 
 void Take(GatheredFiles& gathered, const fs::path& path, std::string name, size_t limit) {
-  const os::SmallFile read = os::ReadSmallFile(path.string(), limit);
+  const os::SmallFile read = os::ReadSmallFile(os::Utf8FromPath(path), limit);
   if (read.status == os::SmallFile::Status::Missing) return;
   if (read.status == os::SmallFile::Status::Refused) {
     gathered.leftOut.push_back(name + ": not read (" + read.reason + ")");
@@ -146,7 +147,8 @@ std::string PutFiles(const fs::path& folder, const std::vector<BundleFile>& file
       fs::create_directory(into, error);
       if (error) return file.name + ": " + os::ErrorText(error.value());
     }
-    if (const int written = write(into.string(), target.filename().string(), file.bytes);
+    if (const int written =
+            write(os::Utf8FromPath(into), os::Utf8FromPath(target.filename()), file.bytes);
         written != 0) {
       return file.name + ": " + os::ErrorText(written);
     }

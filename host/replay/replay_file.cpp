@@ -8,6 +8,7 @@
 #include "host/replay/byte_packer.h"
 #include "host/replay/replay_records.h"
 #include "services/os/os.h"
+#include "services/os/utf8_path.h"
 
 namespace vextron {
 namespace {
@@ -302,10 +303,10 @@ Replay DecodeReplay(const uint8_t* data, size_t size, std::string_view fileName)
 }
 
 Replay ReadReplayFile(const std::filesystem::path& path) {
-  const std::string name = path.filename().string();
+  const std::string name = os::Utf8FromPath(path.filename());
   // A pipe, a device or a folder in the replay's place is refused unopened,
   // so a watch or a check can never hang on it.
-  const os::SmallFile file = os::ReadSmallFile(path.string(), kMaxReplayBytes);
+  const os::SmallFile file = os::ReadSmallFile(os::Utf8FromPath(path), kMaxReplayBytes);
   switch (file.status) {
     case os::SmallFile::Status::Missing: Refuse(name, "no such file");
     case os::SmallFile::Status::Refused: Refuse(name, "not read (" + file.reason + ")");

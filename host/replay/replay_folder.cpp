@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "host/replay/replay_file.h"
+#include "services/os/utf8_path.h"
 
 namespace vextron {
 namespace {
@@ -83,7 +84,8 @@ fs::path ReplayFolderOf(const fs::path& playerFolder) { return playerFolder / kR
 
 fs::path UnusedPath(const fs::path& folder, std::string_view name) {
   fs::path path = folder / name;
-  const std::string stem = path.stem().string(), extension = path.extension().string();
+  const std::string stem = os::Utf8FromPath(path.stem()),
+                    extension = os::Utf8FromPath(path.extension());
   std::error_code error;
   for (int n = 2; fs::exists(path, error); ++n) {
     path = folder / (stem + "-" + std::to_string(n) + extension);
@@ -106,7 +108,7 @@ std::vector<ListedReplay> ListReplays(const fs::path& folder) {
   std::vector<ListedReplay> listed;
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-    const std::string name = entry.path().filename().string();
+    const std::string name = os::Utf8FromPath(entry.path().filename());
     if (!IsReplayName(name) || !entry.is_regular_file(error)) continue;
     ListedReplay replay{name, std::nullopt, {}};
     try {
@@ -124,7 +126,7 @@ std::vector<ListedReplay> ListReplays(const fs::path& folder) {
 size_t PruneReplays(const fs::path& folder, size_t kept) {
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-    if (IsTemporaryName(entry.path().filename().string())) fs::remove(entry.path(), error);
+    if (IsTemporaryName(os::Utf8FromPath(entry.path().filename()))) fs::remove(entry.path(), error);
   }
   std::vector<ReplayEntry> entries;
   for (const ListedReplay& replay : ListReplays(folder)) {

@@ -5,14 +5,17 @@
 #include <atomic>
 #include <fstream>
 
+#include "services/os/utf8_path.h"
+
 namespace vextron {
 
 bool WriteFileReplacing(const std::filesystem::path& target, const Bytes& bytes,
                         std::string* error) {
   static std::atomic<unsigned> serial{0};
   const std::filesystem::path temporary =
-      target.parent_path() / ("." + target.filename().string() + ".tmp-" +
-                              std::to_string(::getpid()) + "-" + std::to_string(serial++));
+      target.parent_path() /
+      os::PathFromUtf8("." + os::Utf8FromPath(target.filename()) + ".tmp-" +
+                       std::to_string(::getpid()) + "-" + std::to_string(serial++));
   std::error_code failure;
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
@@ -23,7 +26,7 @@ bool WriteFileReplacing(const std::filesystem::path& target, const Bytes& bytes,
   }
   if (!failure) std::filesystem::rename(temporary, target, failure);
   if (!failure) return true;
-  if (error) *error = target.string() + ": " + failure.message();
+  if (error) *error = os::Utf8FromPath(target) + ": " + failure.message();
   std::error_code ignored;
   std::filesystem::remove(temporary, ignored);
   return false;

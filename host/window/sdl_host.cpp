@@ -22,6 +22,8 @@
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/termination.h"
 #include "platform/sdl/x11_symbols.h"
+#include "services/os/os.h"
+#include "services/os/utf8_path.h"
 
 namespace vextron {
 namespace {
@@ -110,7 +112,7 @@ SdlPlatform::Options RememberedWindowOptions(const char* title, const HostOption
 
 void RememberVolume(int volume, bool muted) {
   HostOptions remembered;
-  const std::string path = StateFilePath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+  const std::string path = StateFilePath();
   if (path.empty()) return;
   const PlayerFile state = ReadPlayerFile(path);
   if (state.read) ApplyRemembered(remembered, state.text);
@@ -127,7 +129,7 @@ int RunOnSdl(int argc, char** argv, const char* title, const std::function<void(
   // Ended during the hand-over that started this program: no window opens.
   if (TerminationRequested()) return 0;
   const std::optional<HandOver> incoming = TakeHandOver();
-  const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+  const std::vector<std::string> arguments = os::CommandArguments(argc, argv);
   LoadedOptions loaded = LoadHostOptions(arguments);
   if (!loaded.commandLine.error.empty()) {
     std::fprintf(stderr, "%s: %s (try --help)\n", title, loaded.commandLine.error.c_str());
@@ -150,7 +152,7 @@ int RunOnSdl(int argc, char** argv, const char* title, const std::function<void(
       // file and overwrite its scores: it says so and changes nothing.
       std::error_code error;
       std::fprintf(stderr, "%s: VEXTRON is already running in %s\n", title,
-                   std::filesystem::current_path(error).c_str());
+                   os::Utf8FromPath(std::filesystem::current_path(error)).c_str());
       RunInWindow(
           title, [](Runtime& runtime) { ShowReport(runtime, kAlreadyRunningMessage); }, host);
       return 1;
@@ -172,7 +174,7 @@ int RunOnSdl(int argc, char** argv, const char* title, const std::function<void(
   // A signal from here on stays pending for the next program; one that came
   // after the program's end ends the session now.
   if (TerminationRequested()) return 0;
-  setenv(kHandOverVariable, EncodeHandOver(outcome.handOver).c_str(), 1);
+  os::SetVariable(kHandOverVariable, EncodeHandOver(outcome.handOver));
   // The next program opens the window as this one leaves it.
   ExecProgram(outcome.chainPath, OptionArguments(host));
   std::fprintf(stderr, "%s: cannot start %s: %s\n", title, outcome.chainPath.c_str(),

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/sdl/steady_time.h"
+#include "services/trace.h"
 
 namespace vextron {
 
@@ -51,6 +52,8 @@ SDL_AudioDeviceID SdlAudio::OpenPaused(void* self, double& latencyMicros) {
   SDL_AudioSpec obtained{};
   // No changes allowed: SDL converts to whatever the device really takes.
   const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  const char* driver = SDL_GetCurrentAudioDriver();
+  ProcessTrace().Sound(id != 0 && driver != nullptr ? driver : "", obtained.samples);
   // A buffer handed over sounds after the one playing now.
   latencyMicros = 2.0 * obtained.samples * 1e6 / kSampleRate;
   return id;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ int WriteFileWhole(const std::string& folder, const std::string& name, const std
 // that exists. Returns 0 or the error number.
 int MoveIntoPlace(const std::string& from, const std::string& to);
 
+// `path` opened for appending bytes as they are (no CR added before LF on
+// Windows); nullptr when it cannot be.
+std::FILE* OpenAppending(const std::string& path);
+
 // The error's text as a phrase: "permission denied".
 std::string ErrorText(int error);
 
@@ -42,8 +47,15 @@ std::string DataHome();
 // Windows; and the whole as the launcher's help names it.
 std::string PlayerFolderName();
 std::string PlayerFolderShown();
+// Where the window's state and the configuration file are kept when the
+// system has one place for them: %APPDATA%\VEXTRON on Windows, beside the
+// player's files; "" on POSIX, where the XDG base directories say.
+std::string SettingsFolder();
 // The folder of the running executable.
 std::string ProgramFolder();
+// The program's arguments (argv[1] on) as UTF-8; Windows hands main its
+// arguments in the ANSI code page, so they are read from the wide command line.
+std::vector<std::string> CommandArguments(int argc, char** argv);
 // 0 when this user may create files in `folder`, else the error number.
 int FolderWritable(const std::string& folder);
 // "" when `path` belongs to this user, else whom: "user nobody".
@@ -82,10 +94,16 @@ std::string ProgramFileName(const std::string& name);
 // Replaced: `path` names another file by now (its holder removed it), so
 // the caller opens it afresh.
 enum class FileLockResult { Held, Replaced, Busy, Failed };
+// Opens the lock file `path`, made if missing; -1 when it cannot be.
+int OpenLockFile(const std::string& path);
+// Ends a held update lock: the lock file goes, then the lock with it.
+void CloseLockFile(int fd, const std::string& path);
 FileLockResult LockNamedFile(int fd, const std::string& path);
 
 // The process's environment, as the programs it starts inherit it.
 void SetVariable(const char* name, const std::string& value);
+// A variable's UTF-8 value; "" when it is not set.
+std::string VariableText(const char* name);
 void ClearVariable(const char* name);
 
 }  // namespace vextron::os

@@ -110,6 +110,8 @@ int MoveIntoPlace(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+std::FILE* OpenAppending(const std::string& path) { return std::fopen(path.c_str(), "a"); }
+
 std::string ErrorText(int error) {
   std::string text = std::strerror(error);
   if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' && (text.size() < 2 || text[1] > 'Z')) {
@@ -138,6 +140,12 @@ std::string ProgramFolder() {
   const std::string self(path, static_cast<size_t>(length));
   const size_t slash = self.rfind('/');
   return slash == 0 ? "/" : self.substr(0, slash);
+}
+
+std::string SettingsFolder() { return {}; }
+
+std::vector<std::string> CommandArguments(int argc, char** argv) {
+  return {argv + (argc > 0 ? 1 : 0), argv + argc};
 }
 
 int FolderWritable(const std::string& folder) {
@@ -216,6 +224,17 @@ std::string ProgramName(const std::string& path) {
 
 std::string ProgramFileName(const std::string& name) { return name; }
 
+int OpenLockFile(const std::string& path) {
+  return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+}
+
+// Removed while still held: whoever opened it meanwhile finds it gone once
+// it gets the lock, and tries again on a fresh one.
+void CloseLockFile(int fd, const std::string& path) {
+  ::unlink(path.c_str());
+  ::close(fd);
+}
+
 FileLockResult LockNamedFile(int fd, const std::string& path) {
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     return errno == EWOULDBLOCK ? FileLockResult::Busy : FileLockResult::Failed;
@@ -230,6 +249,11 @@ FileLockResult LockNamedFile(int fd, const std::string& path) {
 }
 
 void SetVariable(const char* name, const std::string& value) { ::setenv(name, value.c_str(), 1); }
+
+std::string VariableText(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
 
 void ClearVariable(const char* name) { ::unsetenv(name); }
 

@@ -4,7 +4,9 @@
 // else, and that handle, inherited, is what the next program holds.
 #include <windows.h>
 // After windows.h, which they need.
+#include <fcntl.h>
 #include <io.h>
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include <atomic>
@@ -187,6 +189,8 @@ int MoveIntoPlace(const std::string& from, const std::string& to) {
   return LastErrno();
 }
 
+std::FILE* OpenAppending(const std::string& path) { return _wfopen(Wide(path).c_str(), L"ab"); }
+
 std::string ErrorText(int error) {
   std::string text = std::strerror(error);
   if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' && (text.size() < 2 || text[1] > 'Z')) {
@@ -209,12 +213,27 @@ std::string PlayerFolderName() { return "VEXTRON"; }
 
 std::string PlayerFolderShown() { return "%APPDATA%\\VEXTRON"; }
 
+std::string SettingsFolder() {
+  const std::string home = DataHome();
+  return home.empty() ? std::string() : home + "\\" + PlayerFolderName();
+}
+
 std::string ProgramFolder() {
   std::wstring path(32768, L'\0');
   const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
   if (length == 0 || length >= path.size()) return ".";
   path.resize(path.find_last_of(L"\\/", length));
   return Narrow(path);
+}
+
+std::vector<std::string> CommandArguments(int argc, char** argv) {
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) return {argv + (argc > 0 ? 1 : 0), argv + argc};
+  std::vector<std::string> arguments;
+  for (int i = 1; i < count; ++i) arguments.push_back(Narrow(wide[i]));
+  LocalFree(wide);
+  return arguments;
 }
 
 int FolderWritable(const std::string& folder) {
@@ -322,6 +341,21 @@ std::string ProgramName(const std::string& path) {
 
 std::string ProgramFileName(const std::string& name) { return name + ".exe"; }
 
+// An open file cannot be removed here: the lock file goes when its last
+// opener closes it, which every opener allows.
+int OpenLockFile(const std::string& path) {
+  const HANDLE file =
+      CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                  FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return -1;
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDWR | _O_BINARY);
+  if (fd < 0) CloseHandle(file);
+  return fd;
+}
+
+void CloseLockFile(int fd, const std::string&) { _close(fd); }
+
 FileLockResult LockNamedFile(int fd, const std::string& path) {
   const HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
   if (file == INVALID_HANDLE_VALUE) return FileLockResult::Failed;
@@ -339,6 +373,11 @@ FileLockResult LockNamedFile(int fd, const std::string& path) {
 // started program inherits.
 void SetVariable(const char* name, const std::string& value) {
   _wputenv_s(Wide(name).c_str(), Wide(value).c_str());
+}
+
+std::string VariableText(const char* name) {
+  const wchar_t* value = _wgetenv(Wide(name).c_str());
+  return value == nullptr ? std::string() : Narrow(value);
 }
 
 void ClearVariable(const char* name) { _wputenv_s(Wide(name).c_str(), L""); }

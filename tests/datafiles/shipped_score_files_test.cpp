@@ -2,8 +2,11 @@
 // makes them without touching files that hold players' scores.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "datafiles/score_file.h"
 #include "tests/support/test_support.h"
@@ -45,7 +48,13 @@ TEST(ShippedScoreFiles, TheToolCreatesOnlyTheFilesThatAreMissing) {
       std::string(VEXTRON_BINARY_DIR) + "/make_score_files " + dir.path().string() + " > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_EQ(dir.ReadFile("scores2.vex"), players);
-  EXPECT_FALSE(dir.Exists("SCORES2.VEX"));
+  // No second file in another case, where the file system tells cases apart.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"SCORES1.VEX", "SCORES3.VEX", "scores2.vex"}));
   EXPECT_EQ(dir.ReadFile("SCORES1.VEX"), FirstScoreFile());
   EXPECT_EQ(dir.ReadFile("SCORES3.VEX"), FirstScoreFile());
   // Run again over files a game has rewritten: they stay as they are.

@@ -51,7 +51,7 @@ TEST(ChainProgram, FindsTheNamedProgramOfTheInstallation) {
       EXPECT_TRUE(outcome.chainPath.empty());
     } else {
       EXPECT_EQ(std::filesystem::path(outcome.chainPath),
-                std::filesystem::path(installation.path()) / c.program);
+                std::filesystem::path(installation.path()) / os::ProgramFileName(c.program));
     }
   }
 }

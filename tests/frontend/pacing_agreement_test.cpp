@@ -85,7 +85,7 @@ TEST_P(FrontEndPacing, APlayersWholeSessionComesOutTheSame) {
                    f.now()};
   };
   const Outcome reference = run(HeadlessPacing::Visible);
-  EXPECT_EQ(reference.chained, "VTR");
+  EXPECT_EQ(reference.chained, os::ProgramFileName("VTR"));
   EXPECT_EQ(run(GetParam()), reference);
 }
 

@@ -108,8 +108,9 @@ const Hostile kCases[] = {
        fs::permissions(d.path() / "VEXTRONA.DAT", fs::perms::owner_read);
      },
      "Disk full", "VTR1: Disk full (VEXTRONA.DAT: Permission denied)"},
-    {"no game beside the front end", [](TempWorkDir& d) { fs::remove(d.path() / "VTR"); },
-     "File not found", "VTR1: File not found (VTR.EXE)"},
+    {"no game beside the front end",
+     [](TempWorkDir& d) { fs::remove(d.path() / os::ProgramFileName("VTR")); }, "File not found",
+     "VTR1: File not found (VTR.EXE)"},
 };
 
 TEST(FrontEndHostileFiles, EndWithTheirMessageAndChangeNoFile) {
@@ -140,7 +141,7 @@ TEST(FrontEndHostileFiles, EndWithTheirMessageAndChangeNoFile) {
     EXPECT_TRUE(shown) << "the message is not on the screen";
     auto after = Files(f.dir);
     // Without the game the hand-over file is written all the same.
-    if (!before.count("VTR")) after.erase("VEXTRONA.DAT");
+    if (!before.count(os::ProgramFileName("VTR"))) after.erase("VEXTRONA.DAT");
     EXPECT_EQ(after, before);
   }
 }

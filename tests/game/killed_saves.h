@@ -1,13 +1,17 @@
-// Games killed (SIGKILL) at random moments while they save one score after
-// another into the same score file: every file a kill leaves must be the old
-// one or the new one, whole. The ordinary suite kills a few hundred times; the
-// long suite a thousand.
+// Games killed (SIGKILL, TerminateProcess on Windows) at random moments while
+// they save one score after another into the same score file: every file a
+// kill leaves must be the old one or the new one, whole. The ordinary suite
+// kills a few hundred times; the long suite a thousand.
 #pragma once
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -15,9 +19,66 @@
 #include <string>
 #include <thread>
 
+#include "services/os/utf8_path.h"
 #include "tests/game/game_session.h"
 
 namespace vextron::testing {
+
+// What the killed game does: saves BOB's level-1 high, one score up each time,
+// into SCORES1.VEX of the current folder.
+inline void SaveOneScoreAfterAnother(int fromScore) {
+  HeadlessSession session;
+  Game saver(*session.runtime);
+  GameState& s = saver.state();
+  s.controlMode = 1;
+  s.level = 1;
+  s.playerName = "BOB";
+  for (int score = fromScore; score <= 32000; ++score) {
+    s.score = score;
+    saver.SaveScores();
+  }
+}
+
+#ifdef _WIN32
+// No fork: the saver is a program of its own beside the tests
+// (tests/windows/killed_saver.cpp), started in the current folder.
+inline bool KillSaverAfter(int fromScore, std::chrono::microseconds delay) {
+  const std::wstring saver = os::PathFromUtf8(os::ProgramFolder() + "\\killed_saver.exe").wstring();
+  std::wstring line = L"\"" + saver + L"\" " + std::to_wstring(fromScore);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessW(saver.c_str(), line.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS,
+                      nullptr, nullptr, &startup, &started)) {
+    return false;
+  }
+  std::this_thread::sleep_for(delay);
+  TerminateProcess(started.hProcess, 9);
+  WaitForSingleObject(started.hProcess, INFINITE);
+  CloseHandle(started.hThread);
+  CloseHandle(started.hProcess);
+  return true;
+}
+#else
+inline bool KillSaverAfter(int fromScore, std::chrono::microseconds delay) {
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    alarm(20);  // never outlive the test
+    try {
+      SaveOneScoreAfterAnother(fromScore);
+    } catch (...) {
+      _exit(1);
+    }
+    _exit(0);
+  }
+  std::this_thread::sleep_for(delay);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return true;
+}
+#endif
 
 struct KilledSaveFigures {
   int kills = 0;
@@ -48,33 +109,11 @@ inline KilledSaveFigures KillSaves(int kills) {
   // Kills come a few saves in at most; a machine slow to finish one gets later ones.
   int killSpanMicros = 3000;
   for (int round = 0; round < kills; ++round) {
-    const pid_t child = fork();
-    if (child < 0) {
-      ADD_FAILURE() << "fork failed";
+    if (!KillSaverAfter(figures.lastHigh + 1,
+                        std::chrono::microseconds(200 + random() % killSpanMicros))) {
+      ADD_FAILURE() << "the saver could not be started";
       break;
     }
-    if (child == 0) {
-      alarm(20);  // never outlive the test
-      try {
-        HeadlessSession session;
-        Game saver(*session.runtime);
-        GameState& s = saver.state();
-        s.controlMode = 1;
-        s.level = 1;
-        s.playerName = "BOB";
-        for (int score = figures.lastHigh + 1; score <= 32000; ++score) {
-          s.score = score;
-          saver.SaveScores();
-        }
-      } catch (...) {
-        _exit(1);
-      }
-      _exit(0);
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % killSpanMicros));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
     ++figures.kills;
     const std::string bytes = game.dir.ReadFile("SCORES1.VEX");
     if (!valid(bytes)) {

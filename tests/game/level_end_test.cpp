@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "tests/game/game_session.h"
-#include "tests/game/killed_saves.h"
 
 namespace vextron {
 namespace {
@@ -105,13 +104,6 @@ TEST(SaveScores, WithoutANameNoEndingTouchesTheFile) {
     game.game.Dispatch(ending);
     EXPECT_EQ(game.dir.ReadFile("SCORES1.VEX"), shortLines);
   }
-}
-
-TEST(SaveScores, AKilledSaveLeavesTheOldFileOrTheNewOneWhole) {
-  const testing::KilledSaveFigures figures = testing::KillSaves(200);
-  EXPECT_EQ(figures.wholeAfter, 200);
-  EXPECT_GT(figures.midWrite, 0) << "no kill landed inside a save";
-  EXPECT_GT(figures.lastHigh, 0) << "no save was completed";
 }
 
 // Two games saving into one score file at the same moment: each save reads

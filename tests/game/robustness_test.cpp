@@ -253,7 +253,7 @@ TEST(ReadOnlyFiles, AreReadButAScoreFileIsNotReplaced) {
 
 TEST(MissingFrontEnd, TheHandBackEndsWithFileNotFound) {
   Scenario run(Bob());
-  fs::remove(run.dir.path() / "VTR1");
+  fs::remove(run.dir.path() / os::ProgramFileName("VTR1"));
   const auto before = run.Files();
   const ProgramOutcome outcome = run.Run([](Game& g) {
     g.ProgramEntry();

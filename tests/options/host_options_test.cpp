@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "services/os/utf8_path.h"
+
 namespace vextron {
 namespace {}  // namespace
 
@@ -217,6 +219,19 @@ TEST(Paths, FollowTheBaseDirectories) {
   EXPECT_EQ(StateFilePath("", "/home/p"), "/home/p/.local/state/vextron/state");
   EXPECT_EQ(StateFilePath("/s", nullptr), "/s/vextron/state");
   EXPECT_EQ(StateFilePath(nullptr, nullptr), "");
+}
+
+// Where the system has one place for them (Windows: %APPDATA%\VEXTRON), it
+// comes before HOME; an absolute XDG variable still comes first.
+TEST(Paths, TheSystemsOwnPlaceComesBeforeHome) {
+  const std::string settings = "/roaming/VEXTRON";
+  const auto in = [&](const char* leaf) {
+    return os::Utf8FromPath(os::PathFromUtf8(settings) / leaf);
+  };
+  EXPECT_EQ(StateFilePath(nullptr, "/home/p", settings), in("state"));
+  EXPECT_EQ(ConfigFilePath("relative", "/home/p", settings), in("vextron.conf"));
+  EXPECT_EQ(StateFilePath("", nullptr, settings), in("state"));
+  EXPECT_EQ(ConfigFilePath("/x/cfg", "/home/p", settings), "/x/cfg/vextron/vextron.conf");
 }
 
 // The sources in their order, through the real files.

@@ -235,7 +235,8 @@ TEST(SdlPlatform, PrintScreenSavesTheLatestPictureShown) {
 TEST(SdlPlatform, KnowsWhereItsProgramLives) {
   testing::SdlSession sdl;
   const std::string directory = sdl.platform.ProgramDirectory();
-  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(directory) / "sdl_tests"));
+  EXPECT_TRUE(
+      std::filesystem::exists(std::filesystem::path(directory) / os::ProgramFileName("sdl_tests")));
 }
 
 }  // namespace

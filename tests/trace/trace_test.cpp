@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "services/os/utf8_path.h"
 #include "tests/support/test_support.h"
 
 namespace vextron {
@@ -116,6 +119,41 @@ TEST(Trace, EscapesBlanksAndBytesOutsideAscii) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1],
             (std::vector<std::string>{"text", lines[1][1], "7", "a\\x20b\\x5C\\xC3\\xA9"}));
+}
+
+// Each line is in the file as soon as it is written, ending in LF alone as on
+// every system (Windows' C run-time would add CR in text mode and wait for
+// 4 KiB), in a folder whose name holds letters outside ASCII.
+TEST(Trace, EachLineReachesTheFileAsWritten) {
+  testing::TempWorkDir dir(false);
+  const std::string folder = "Spur \xC3\x9C \xF0\x9D\x84\x9E";
+  ASSERT_TRUE(fs::create_directory(os::PathFromUtf8(folder)));
+  TraceLog log(folder + "/trace");
+  ASSERT_TRUE(log.on());
+  InputEvent quit;
+  quit.type = InputEvent::Type::Quit;
+  log.Input(9, quit);
+  std::ifstream in(os::PathFromUtf8(folder) / "trace", std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  EXPECT_EQ(bytes.find('\r'), std::string::npos);
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 2) << bytes;
+  EXPECT_TRUE(bytes.ends_with(" 9\n")) << bytes;
+}
+
+TEST(Trace, TellsEachSoundDeviceOpenedOrNone) {
+  const fs::path path = kTracePath.string() + "-sound";
+  {
+    TraceLog log(path.string());
+    log.Sound("wasapi", 240);
+    log.Sound("", 0);
+    log.Sound("a b", 512);
+  }
+  const auto lines = ReadLines(path);
+  fs::remove(path);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1], (std::vector<std::string>{"sound", lines[1][1], "wasapi", "240"}));
+  EXPECT_EQ(lines[2], (std::vector<std::string>{"sound", lines[2][1], "none"}));
+  EXPECT_EQ(lines[3], (std::vector<std::string>{"sound", lines[3][1], "a\\x20b", "512"}));
 }
 
 TEST(Trace, EachOpeningStartsWithTheProcessStart) {

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # VEXTRON for Windows as a player meets it, under Wine in a real window
-# (Xvfb): the zip unpacked into a folder with a blank in its name, the
+# (Xvfb): the zip unpacked into a folder whose name holds blanks and letters
+# outside ASCII, the player's %APPDATA% moved to another such folder, the
 # launcher, the notice, the questions, the hand-over to the game, a level to
 # game over, the score saved in the Wine prefix's %APPDATA%\VEXTRON, the
 # hand-back to the front end and the score history showing it; a second
-# launch meanwhile says that VEXTRON is already running and changes nothing.
+# launch meanwhile says that VEXTRON is already running and changes nothing;
+# the sound through SDL's default driver (a null device stands in for a card),
+# and the window closed ends the front end as on Linux, the state kept.
 #   tests/windows/journey.sh [BUILD_DIR]   (default build-windows, after
 #                                           scripts/windows --build)
 # VEXTRON_KEEP_PICTURES=1 keeps the screenshots (printed at the end).
@@ -35,20 +38,29 @@ focus() { xdotool windowfocus --sync "$GAME_WINDOW" 2>/dev/null || xdotool windo
 # Wine's own desktop process takes the display it finds at its start.
 start_display
 export WINEDEBUG=-all WINEPREFIX=$build/wine
+# Wine reads the Unix side's names and arguments as UTF-8, as a desktop has them.
+export LC_ALL=C.UTF-8
+export ALSA_CONFIG_PATH=$root/tests/windows/null_sound.conf
 # Whatever this prefix still runs (an earlier journey's programs) ends first.
 wineserver -k 2>/dev/null || true
 wine wineboot -i >/dev/null 2>&1 || true
-appdata=$(winepath -u "$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')")
-[ -d "$appdata" ] || fail "no %APPDATA% in the Wine prefix ($appdata)"
+# The player's %APPDATA% in a folder named as the zip's is, through the
+# registry the Known Folder API reads; put back as a new prefix has it.
+readonly letters="Spiele Ü 𝄞"
+folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders'
+SetAppData() { wine reg add "$folders" /v AppData /t REG_EXPAND_SZ /d "$1" /f >/dev/null 2>&1; }
+SetAppData "C:\\users\\Public\\$letters" || fail "cannot move %APPDATA%"
+appdata="$WINEPREFIX/drive_c/users/Public/$letters"
+mkdir -p "$appdata"
 # The player's folder is the work directory, where PrintScreen's pictures
 # land for the helpers: the launcher makes it ready through the link.
 rm -rf "$appdata/VEXTRON"
 ln -s "$WORK_DIR" "$appdata/VEXTRON"
-trap 'rm -f "$appdata/VEXTRON"; wineserver -k 2>/dev/null || true; cleanup' EXIT
+trap 'wineserver -k 2>/dev/null; SetAppData "%USERPROFILE%\AppData\Roaming"; wineserver -w; rm -rf "$appdata"; cleanup' EXIT
 
-# A letter outside ASCII in it is not asked for yet: the launcher's paths
-# are char text, which Wine reads in its ANSI code page.
-games="$WORK_DIR/My Games"
+export VEXTRON_TRACE
+VEXTRON_TRACE=$(winepath -w "$WORK_DIR/trace" 2>/dev/null | tr -d '\r')
+games="$WORK_DIR/$letters"
 mkdir -p "$games" && unzip -q "$zip" -d "$games"
 program=$(ls -d "$games"/VEXTRON-*)
 
@@ -129,17 +141,44 @@ printed=$first
 [ "$(text_at "$shot" $((SLOT + 4)) 19 7 $magenta)" = "$printed" ] ||
   fail "the player's level-1 best reads '$(text_at "$shot" $((SLOT + 4)) 19 7 $magenta)', not $first"
 step "a second launch"
+# Waits up to $1 seconds for the command after it to succeed.
+within() {
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.1
+  done
+}
+other_window() {
+  busy=$(xdotool search --onlyvisible --name '^VTR1$' 2>/dev/null | grep -vx "$GAME_WINDOW" | head -n1)
+  [ -n "$busy" ]
+}
+gone() { ! xdotool getwindowname "$1" >/dev/null 2>&1; }
 (cd "$program" && exec wine vextron.exe >"$WORK_DIR/second.log" 2>&1) &
-second=$!
-busy=$(find_window '^VTR1$' 30 >/dev/null; sleep 3; xdotool search --name '^VTR1$' | grep -vx "$GAME_WINDOW" | head -n1 || true)
+within 30 other_window || fail "the second launch opened no window ($(cat "$WORK_DIR/second.log"))"
+said="VEXTRON is already running in C:\\users\\Public\\$letters\\VEXTRON"
+within 10 grep -qF "$said" "$WORK_DIR/second.log" ||
+  fail "the second launch did not say so, naming the folder ($(cat "$WORK_DIR/second.log"))"
 screenshot second_launch
-grep -q "VEXTRON is already running" "$WORK_DIR/second.log" ||
-  fail "the second launch did not say so ($(cat "$WORK_DIR/second.log"))"
-if [ -n "$busy" ]; then
-  xdotool windowfocus "$busy" 2>/dev/null && xdotool key Return 2>/dev/null || true
-fi
-for _ in $(seq 100); do kill -0 "$second" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$second" 2>/dev/null && fail "the second launch did not end"
+xdotool windowfocus --sync "$busy" 2>/dev/null || xdotool windowfocus "$busy"
+xdotool key Return
+within 10 gone "$busy" || fail "the second launch did not end"
+expect_score_file "$first"
+
+# SDL's default driver on Windows, with the game's buffer of 240 frames.
+grep -Eq '^sound [0-9]+ wasapi 240$' "$WORK_DIR/trace" ||
+  fail "no sound device opened ($(grep '^sound' "$WORK_DIR/trace" | head -n3))"
+
+step "closing the window"
+# The front end, paused since the second window took the focus, ends as
+# for a SIGTERM on Linux: the window remembered, the files as they were.
+rm -f "$WORK_DIR/state"
+focus
+xdotool key --clearmodifiers alt+F4
+within 10 gone "$GAME_WINDOW" || fail "closing the window did not end the front end"
+grep -q '^volume = ' "$WORK_DIR/state" 2>/dev/null ||
+  fail "the front end ended without keeping the window ($(grep -v 'picture saved' "$WORK_DIR/journey.log"))"
 expect_score_file "$first"
 
 [ -n "${VEXTRON_KEEP_PICTURES:-}" ] && touch "$WORK_DIR/.keep" && echo "pictures in $WORK_DIR"
