@@ -68,7 +68,7 @@ vextron_windows_test_program(runtime vextron_datafiles)
 vextron_windows_test_program(game vextron_game)
 # The game the kill test ends mid-save: a program of its own, as there is no fork.
 add_executable(killed_saver ${CMAKE_SOURCE_DIR}/tests/windows/killed_saver.cpp)
-target_link_libraries(killed_saver PRIVATE vextron_game vextron_headless GTest::gtest)
+target_link_libraries(killed_saver PRIVATE vextron_game vextron_host vextron_headless GTest::gtest)
 target_compile_options(killed_saver PRIVATE -include ${CMAKE_SOURCE_DIR}/cmake/windows/posix_bridge.h)
 target_compile_definitions(killed_saver PRIVATE
   VEXTRON_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VEXTRON_BINARY_DIR="${CMAKE_BINARY_DIR}")
