@@ -29,7 +29,8 @@ file(GLOB WEB_SOURCES CONFIGURE_DEPENDS platform/web/*.cpp)
 # beside the programs' own entry points.
 list(APPEND WEB_SOURCES web/main.cpp)
 # Pure geometry and timing shared with the window: no SDL in them.
-list(APPEND WEB_SOURCES platform/sdl/display_geometry.cpp platform/sdl/audio_timeline.cpp)
+list(APPEND WEB_SOURCES platform/sdl/display_geometry.cpp platform/sdl/canvas_scaler.cpp
+     platform/sdl/audio_timeline.cpp)
 add_custom_target(web_shipped DEPENDS ${WEB_SHIPPED_DIR}/VEXTRON.DAT)
 add_executable(vextron ${WEB_SOURCES})
 add_dependencies(vextron web_shipped)
