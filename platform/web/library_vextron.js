@@ -92,7 +92,7 @@ mergeInto(LibraryManager.library, {
       var cssW = (width / ratio) + 'px', cssH = (height / ratio) + 'px';
       if (canvas.style.width !== cssW) canvas.style.width = cssW;
       if (canvas.style.height !== cssH) canvas.style.height = cssH;
-      if (!page.context) page.context = surface.getContext('2d');
+      if (!page.context) page.context = surface.getContext('2d', {alpha: false});
       var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4),
                                 width, height);
       for (var i = 0; i < rects.length; i += 4) {
@@ -310,7 +310,7 @@ mergeInto(LibraryManager.library, {
     // --- sound
     // Buffers of exact silence, with nothing queued, before the context
     // rests: 85 ms, longer than a sound server holds (as the window's 80).
-    kRestAfterBuffers: 4,
+    kRestAfterBuffers: 8,
 
     startAudio: function() {
       var audio = VextronPage.audio;
@@ -321,7 +321,8 @@ mergeInto(LibraryManager.library, {
       } catch (e) {
         return;  // no audio: the programs run silently at the same pace
       }
-      var frames = 1024;
+      // Two buffers of 512 wait 21 ms for the output; 1024 waited 43.
+      var frames = 512;
       audio.node = audio.context.createScriptProcessor(frames, 1, 1);
       audio.gain = audio.context.createGain();
       audio.gain.gain.value = audio.muted ? 0 : 1;
