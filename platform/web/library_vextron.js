@@ -672,6 +672,16 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
+  // The browser polls the pads while the page may look at them (Chromium
+  // every 4 ms on a thread of its own); with a listener of pads added and
+  // taken away again it stops until the page next looks (getGamepads).
+  vextron_page_rest_pads: function() {
+    if (typeof window === 'undefined') return;
+    var none = function() {};
+    window.addEventListener('gamepadconnected', none);
+    window.removeEventListener('gamepadconnected', none);
+  },
+
   vextron_page_present__deps: ['$VextronPage'],
   vextron_page_present: function(pixels, width, height, canvasWidth, canvasHeight, shift, rects,
                                  rectCount, picture) {

@@ -14,6 +14,7 @@
 extern "C" {
 int vextron_page_visible();
 int vextron_page_wait_for_input(int millis);
+void vextron_page_rest_pads();
 int vextron_page_output(int* widthHeight);
 void vextron_page_present(const void* rgba, int width, int height, int canvasWidth,
                           int canvasHeight, int shiftPixels, const int* rects, int rectCount,
@@ -119,6 +120,9 @@ void WebPlatform::WaitUntil(int64_t micros) {
 
 bool WebPlatform::WaitForInputUntil(int64_t micros) {
   const PadState pads = ReadPads();
+  // A long wait with no pad looks at none: the browser's polling of the pads
+  // may rest until the next look.
+  if (!pads.connected && micros - MonotonicMicros() >= kPadRestMicros) vextron_page_rest_pads();
   for (;;) {
     if (!input_.empty()) return true;
     const int64_t left = micros - MonotonicMicros();

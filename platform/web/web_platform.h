@@ -35,6 +35,10 @@ class WebPlatform final : public Platform {
   // The Gamepad API has no events: while a pad is connected, a wait for
   // input looks at the pads this often.
   static constexpr int64_t kPadLookMicros = 16'000;
+  // A wait this long with no pad lets the browser stop polling the pads
+  // (Chromium's pad thread wakes every 4 ms, more than a still screen costs).
+  // A pad first pressed meanwhile is found at a press after the wait.
+  static constexpr int64_t kPadRestMicros = 1'000'000;
   // A paused program looks at the pads, or wakes for nothing, this often.
   static constexpr int64_t kPausedLookMicros = 1'000'000;
   static constexpr int kAudioSampleRate = 48'000;
