@@ -118,8 +118,16 @@ const {browser, url, close} = await startBrowser(site);
 try {
   // Navigation to the first picture: the first visit, then visits again.
   const firsts = [];
+  // The page's thread wakes for its timers (the program's sleeps, its waits
+  // for input, the page's own), counted as they fire.
   const page = await openPage(browser, url, {before: (page) => page.evaluateOnNewDocument(() => {
     window.Module = {preRun: [() => { window.Module.ENV.VEXTRON_TRACE = '/trace.txt'; }]};
+    const setTimeoutAsBefore = window.setTimeout;
+    window.timersFired = 0;
+    window.setTimeout = (callback, ...rest) => setTimeoutAsBefore((...args) => {
+      ++window.timersFired;
+      if (typeof callback === 'function') callback(...args);
+    }, ...rest);
   })});
   for (let visit = 0; visit < 6; ++visit) {
     if (visit > 0) await page.reload({waitUntil: 'load'});
@@ -152,7 +160,7 @@ try {
   const root = browser.process().pid;
   await sleep(5000);
   const presents0 = await page.evaluate(() => Module.vextronPage.pictures);
-  const waits0 = await page.evaluate(() => Module.vextronPage.waits);
+  const waits0 = await page.evaluate(() => window.timersFired);
   const draws0 = await page.evaluate(() => Module.vextronPage.draws);
   const still = await cpuShare(root, () => sleep(5000));
   figures.stillCpu = still.total;
@@ -160,16 +168,19 @@ try {
   figures.stillDraws = (await page.evaluate(() => Module.vextronPage.draws)) - draws0;
   figures.stillSound = await sound(page);
   figures.stillPresents = (await page.evaluate(() => Module.vextronPage.pictures)) - presents0;
-  figures.stillWakesPerSecond = ((await page.evaluate(() => Module.vextronPage.waits)) - waits0) / 5;
+  figures.stillWakesPerSecond = ((await page.evaluate(() => window.timersFired)) - waits0) / 5;
 
   await page.keyboard.type('0');
   await page.keyboard.press('Enter');
   await awaitText(page, 1, ' High ', 10);
   await sleep(1500);
   const keys = ['ArrowLeft', 'F9', 'ArrowDown', 'ArrowRight', 'F9', 'ArrowDown'];
-  const startWall = (await trace(page)).filter((f) => f[0] === 'picture').at(-1)[1];
-  const [levelDraws0, levelPresents0] =
-      await page.evaluate(() => [Module.vextronPage.draws, Module.vextronPage.pictures]);
+  // The counts and the last picture traced at one moment.
+  const [levelDraws0, levelPresents0, levelWaits0, startWall] = await page.evaluate(() => {
+    const text = Module.FS.readFile('/trace.txt', {encoding: 'utf8'});
+    const last = text.slice(text.lastIndexOf('\npicture ') + 1).split(' ')[1];
+    return [Module.vextronPage.draws, Module.vextronPage.pictures, window.timersFired, last];
+  });
   const level = await cpuShare(root, async () => {
     for (let n = 0, until = Date.now() + playSeconds * 1000; Date.now() < until; ++n) {
       await page.keyboard.press(keys[n % keys.length]);
@@ -178,16 +189,20 @@ try {
   });
   figures.levelCpu = level.total;
   figures.levelCpuByThread = level.byThread;
-  const [levelDraws, levelPresents] = (await page.evaluate(
-      () => [Module.vextronPage.draws, Module.vextronPage.pictures]))
-      .map((n, i) => n - [levelDraws0, levelPresents0][i]);
+  // Pictures drawn and traced over the same stretch: up to this moment.
+  const [levelDraws, levelPresents, levelWaits, endWall] = (await page.evaluate(
+      () => [Module.vextronPage.draws, Module.vextronPage.pictures, window.timersFired,
+             performance.now() * 1000]))
+      .map((n, i) => n - [levelDraws0, levelPresents0, levelWaits0, 0][i]);
+  figures.levelWakesPerSecond = levelWaits / playSeconds;
   figures.levelDraws = {drawn: levelDraws, handedOver: levelPresents};
   const levelSound = await sound(page);
   figures.firstToneAfterRestMs = spread(levelSound.rested);
   figures.firstToneAwakeMs = spread(levelSound.awake);
   figures.levelRests = levelSound.rests - figures.stillSound.rests;
   const pictures = (await trace(page)).filter((f) => f[0] === 'picture' &&
-                                                     Number(f[1]) >= Number(startWall));
+                                                     Number(f[1]) > Number(startWall) &&
+                                                     Number(f[1]) <= endWall);
   const [wall0, emulated0] = [Number(pictures[0][1]), Number(pictures[0][2])];
   const wall = Number(pictures.at(-1)[1]) - wall0;
   const emulated = Number(pictures.at(-1)[2]) - emulated0;

@@ -31,7 +31,8 @@ list(APPEND WEB_SOURCES web/main.cpp web/page_watch.cpp web/files_bundle.cpp)
 # Every game in the page is kept as a replay, as in the window.
 list(APPEND WEB_SOURCES host/game_recorder.cpp)
 # Pure geometry and timing shared with the window: no SDL in them.
-list(APPEND WEB_SOURCES platform/sdl/display_geometry.cpp platform/sdl/audio_timeline.cpp)
+list(APPEND WEB_SOURCES platform/sdl/display_geometry.cpp platform/sdl/canvas_scaler.cpp
+     platform/sdl/audio_timeline.cpp)
 add_custom_target(web_shipped DEPENDS ${WEB_SHIPPED_DIR}/VEXTRON.DAT)
 add_executable(vextron ${WEB_SOURCES})
 add_dependencies(vextron web_shipped)

@@ -7,8 +7,9 @@ mergeInto(LibraryManager.library, {
   $VextronPage__postset: 'VextronPage.init();',
   $VextronPage: {
     canvas: null,
-    source: null,       // the canvas as composed: picture and border, 1:1
-    width: 0,
+    surface: null,      // what the canvas is drawn on (drawingSurface)
+    context: null,
+    width: 0,           // the canvas as composed: picture and border, 1:1
     height: 0,
     shift: 0,           // the picture's offset in the canvas, in frame pixels
     restart: null,      // resolves the wait after a program's ending
@@ -72,36 +73,101 @@ mergeInto(LibraryManager.library, {
     },
 
     // --- the picture
-    // The canvas's rows in runs (runs[2i] the first row, runs[2i + 1] how
-    // many): only those changed since the last picture.
-    present: function(rgba, width, height, shift, runs) {
+    // The picture comes scaled to its place in device pixels (pixels: the
+    // whole of it, width x height); only the rectangles given (x, y, w, h
+    // each) changed. The canvas is that size, so the compositor only copies
+    // it: scaling there cost a software compositor most of a level's CPU.
+    // canvasWidth x canvasHeight is the canvas as composed, picture and border.
+    // `picture`: a new one, not the last one again at a new place.
+    present: function(pixels, width, height, canvasWidth, canvasHeight, shift, rects, picture) {
       var page = VextronPage;
       page.shift = shift;
-      if (!page.canvas) {
-        page.canvas = document.getElementById('canvas');
-        page.source = document.createElement('canvas');
-      }
-      if (page.source.width !== width || page.source.height !== height) {
-        page.source.width = width;
-        page.source.height = height;
-      }
-      page.width = width;
-      page.height = height;
-      if (!page.pictures++) page.firstPictureAt = performance.now();
-      if (page.keyAt >= 0) {
+      page.width = canvasWidth;
+      page.height = canvasHeight;
+      if (!page.canvas) page.canvas = document.getElementById('canvas');
+      if (picture && !page.pictures++) page.firstPictureAt = performance.now();
+      if (picture && page.keyAt >= 0) {
         page.keyToPicture.push(performance.now() - page.keyAt);
         page.keyAt = -1;
       }
-      var pixels = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
-                                 width, height);
-      var source = page.source.getContext('2d');
-      for (var i = 0; i < runs.length; i += 2) {
-        source.putImageData(pixels, 0, 0, 0, runs[i], width, runs[i + 1]);
+      var canvas = page.canvas, surface = page.drawingSurface();
+      if (surface.width !== width || surface.height !== height) {
+        surface.width = width;
+        surface.height = height;
       }
-      page.draw(runs);
+      var ratio = window.devicePixelRatio || 1;
+      var cssW = (width / ratio) + 'px', cssH = (height / ratio) + 'px';
+      if (canvas.style.width !== cssW) canvas.style.width = cssW;
+      if (canvas.style.height !== cssH) canvas.style.height = cssH;
+      if (!page.context) page.context = surface.getContext('2d', {alpha: false});
+      var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4),
+                                width, height);
+      for (var i = 0; i < rects.length; i += 4) {
+        page.context.putImageData(image, 0, 0, rects[i], rects[i + 1], rects[i + 2], rects[i + 3]);
+      }
+      page.draws++;
       // The answers follow the question on the screen, looked at once the
       // pictures have settled a little.
       if (!page.questionTimer) page.questionTimer = setTimeout(page.showAnswers, 150);
+    },
+
+    // What the picture is drawn on: the canvas's own offscreen side where
+    // the browser has one. Its pictures then go to the compositor straight
+    // from the page's thread, with no frame of the page made for each: in
+    // a level that halved what a picture cost the browser.
+    drawingSurface: function() {
+      var page = VextronPage;
+      if (!page.surface) {
+        page.surface = page.canvas.transferControlToOffscreen ?
+            page.canvas.transferControlToOffscreen() : page.canvas;
+      }
+      return page.surface;
+    },
+
+    // The size of the picture's box in device pixels, or null where nothing
+    // can be drawn.
+    output: function() {
+      var page = VextronPage;
+      if (!page.canvas) page.canvas = document.getElementById('canvas');
+      if (!page.canvas || document.visibilityState !== 'visible') return null;
+      var box = page.canvas.parentElement;
+      var ratio = window.devicePixelRatio || 1;
+      return [Math.round(box.clientWidth * ratio), Math.round(box.clientHeight * ratio)];
+    },
+
+    // The box changed size, or the tab came back: the picture where its place changed.
+    draw: function() {
+      if (VextronPage.width) _vextron_redraw();
+    },
+
+    // For the page's checks: the canvas as composed, 1:1, as {width, height, data}.
+    composed: function() {
+      if (!VextronPage.width) return null;  // no picture yet
+      var info = _vextron_composed();
+      var width = HEAP32[(info >> 2) + 1], height = HEAP32[(info >> 2) + 2];
+      if (!width) return null;
+      var at = HEAPU32[info >> 2];
+      return {width: width, height: height, data: HEAPU8.slice(at, at + width * height * 4)};
+    },
+
+    // For the page's checks: where the canvas shown differs from the picture
+    // drawn whole at once (at most five places, as "(x, y)").
+    shownDifferences: function() {
+      var canvas = VextronPage.surface;
+      var whole = _vextron_scaled_whole();
+      if (!canvas || !whole) return ['nothing shown'];
+      var shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      var wanted = HEAPU8.subarray(whole, whole + shown.length);
+      var differences = [];
+      for (var i = 0; i < shown.length && differences.length < 5; i += 4) {
+        if (shown[i] !== wanted[i] || shown[i + 1] !== wanted[i + 1] ||
+            shown[i + 2] !== wanted[i + 2]) {
+          var x = (i / 4) % canvas.width, y = Math.floor(i / 4 / canvas.width);
+          differences.push('(' + x + ', ' + y + ')');
+          i += 4 * (canvas.width - 1 - x);  // one a row
+        }
+      }
+      return differences;
     },
 
     showAnswers: function() {
@@ -150,44 +216,6 @@ mergeInto(LibraryManager.library, {
       });
     },
 
-    // Whole-pixel copies into the canvas, which the page then scales once,
-    // smoothly, to its 4:3 place, as the window draws: every row as tall as
-    // its neighbours, only the edges between pixels blended. The last scale
-    // is the compositor's (the GPU's where there is one).
-    draw: function(runs) {
-      var page = VextronPage;
-      if (!page.canvas || !page.width || document.visibilityState !== 'visible') return;
-      var box = page.canvas.parentElement;
-      var ratio = window.devicePixelRatio || 1;
-      var layout = _vextron_layout(Math.round(box.clientWidth * ratio),
-                                   Math.round(box.clientHeight * ratio));
-      if (!layout) return;
-      var w = HEAP32[layout >> 2], h = HEAP32[(layout >> 2) + 1];
-      var mw = page.width * HEAP32[(layout >> 2) + 2], mh = page.height * HEAP32[(layout >> 2) + 3];
-      if (w <= 0 || h <= 0) return;
-      if (page.canvas.width !== mw || page.canvas.height !== mh) {
-        page.canvas.width = mw;
-        page.canvas.height = mh;
-        runs = null;  // a resized canvas is blank
-      }
-      var cssW = (w / ratio) + 'px', cssH = (h / ratio) + 'px';
-      if (page.canvas.style.width !== cssW) page.canvas.style.width = cssW;
-      if (page.canvas.style.height !== cssH) page.canvas.style.height = cssH;
-      var shown = page.canvas.getContext('2d');
-      shown.imageSmoothingEnabled = false;
-      page.draws++;
-      if (!runs) {
-        shown.drawImage(page.source, 0, 0, mw, mh);
-        return;
-      }
-      // Only the rows given, each copied by whole pixels as the rest was.
-      var scaleY = mh / page.height;
-      for (var i = 0; i < runs.length; i += 2) {
-        shown.drawImage(page.source, 0, runs[i], page.width, runs[i + 1],
-                        0, runs[i] * scaleY, mw, runs[i + 1] * scaleY);
-      }
-    },
-
     toggleFullscreen: function() {
       if (document.fullscreenElement) {
         document.exitFullscreen().catch(function() {});
@@ -205,16 +233,33 @@ mergeInto(LibraryManager.library, {
              (repeat ? 64 : 0);
     },
 
+    // Calls an export of the module at once with `texts` as C strings on
+    // its stack, then the numbers `more`. ccall cannot be used while the
+    // program sleeps: it then hands back a promise of the result, not the result.
+    callWithTexts: function(exported, texts, more) {
+      var stack = stackSave();
+      try {
+        var args = texts.map(function(text) {
+          var size = lengthBytesUTF8(text) + 1;
+          var at = stackAlloc(size);
+          stringToUTF8(text, at, size);
+          return at;
+        });
+        return exported.apply(null, args.concat(more || []));
+      } finally {
+        stackRestore(stack);
+      }
+    },
+
     // A key as the programs get it; true when it is one of theirs.
     key: function(code, key, flags) {
-      var used = ccall('vextron_key', 'number', ['string', 'string', 'number'],
-                       [code, key, flags]) !== 0;
+      var used = VextronPage.callWithTexts(_vextron_key, [code, key], [flags]) !== 0;
       VextronPage.inputArrived();
       return used;
     },
 
     text: function(text) {
-      ccall('vextron_text', null, ['string'], [text]);
+      VextronPage.callWithTexts(_vextron_text, [text]);
       VextronPage.inputArrived();
     },
 
@@ -273,7 +318,7 @@ mergeInto(LibraryManager.library, {
     // --- sound
     // Buffers of exact silence, with nothing queued, before the context
     // rests: 85 ms, longer than a sound server holds (as the window's 80).
-    kRestAfterBuffers: 4,
+    kRestAfterBuffers: 8,
 
     startAudio: function() {
       var audio = VextronPage.audio;
@@ -284,7 +329,8 @@ mergeInto(LibraryManager.library, {
       } catch (e) {
         return;  // no audio: the programs run silently at the same pace
       }
-      var frames = 1024;
+      // Two buffers of 512 wait 21 ms for the output; 1024 waited 43.
+      var frames = 512;
       audio.node = audio.context.createScriptProcessor(frames, 1, 1);
       audio.gain = audio.context.createGain();
       audio.gain.gain.value = audio.muted ? 0 : 1;
@@ -630,9 +676,31 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // Writes the picture box's size in device pixels to out; 0 when nothing can be drawn.
+  vextron_page_output__deps: ['$VextronPage'],
+  vextron_page_output: function(out) {
+    var size = VextronPage.output();
+    if (!size) return 0;
+    HEAP32[out >> 2] = size[0];
+    HEAP32[(out >> 2) + 1] = size[1];
+    return 1;
+  },
+
+  // The browser polls the pads while the page may look at them (Chromium
+  // every 4 ms on a thread of its own); with a listener of pads added and
+  // taken away again it stops until the page next looks (getGamepads).
+  vextron_page_rest_pads: function() {
+    if (typeof window === 'undefined') return;
+    var none = function() {};
+    window.addEventListener('gamepadconnected', none);
+    window.removeEventListener('gamepadconnected', none);
+  },
+
   vextron_page_present__deps: ['$VextronPage'],
-  vextron_page_present: function(rgba, width, height, shift, rowRuns, runCount) {
-    VextronPage.present(rgba, width, height, shift, HEAP32.slice(rowRuns >> 2, (rowRuns >> 2) + 2 * runCount));
+  vextron_page_present: function(pixels, width, height, canvasWidth, canvasHeight, shift, rects,
+                                 rectCount, picture) {
+    VextronPage.present(pixels, width, height, canvasWidth, canvasHeight, shift,
+                        HEAP32.subarray(rects >> 2, (rects >> 2) + 4 * rectCount), picture !== 0);
   },
 
   vextron_page_audio_start__deps: ['$VextronPage'],

@@ -14,8 +14,11 @@
 extern "C" {
 int vextron_page_visible();
 int vextron_page_wait_for_input(int millis);
-void vextron_page_present(const void* rgba, int width, int height, int shiftPixels,
-                          const int* rowRuns, int runCount);
+void vextron_page_rest_pads();
+int vextron_page_output(int* widthHeight);
+void vextron_page_present(const void* rgba, int width, int height, int canvasWidth,
+                          int canvasHeight, int shiftPixels, const int* rects, int rectCount,
+                          int picture);
 void vextron_page_audio_start();
 void vextron_page_audio_stop();
 void vextron_page_audio_resume();
@@ -101,16 +104,6 @@ const float* WebPlatform::RenderAudio(int frames, double latencyMicros) {
   return audioBuffer_.data();
 }
 
-const int* WebPlatform::Layout(int outputW, int outputH) {
-  const int frameWidth = canvasHolds_ ? canvasHolds_->frameWidth : 320;
-  const DisplayLayout layout = FitCanvas(outputW, outputH, canvasSize_, frameWidth);
-  layout_[0] = layout.dest.w;
-  layout_[1] = layout.dest.h;
-  layout_[2] = layout.prescaleX;
-  layout_[3] = layout.prescaleY;
-  return layout_;
-}
-
 void WebPlatform::ForgetInput() {
   input_.clear();
   padButtons_ = vextron_page_pad_buttons();  // buttons held across the hand-over stay held
@@ -161,6 +154,9 @@ void WebPlatform::RunAside(const std::function<void()>& body) {
 
 bool WebPlatform::WaitForInputUntil(int64_t micros) {
   const PadState pads = ReadPads();
+  // A long wait with no pad looks at none: the browser's polling of the pads
+  // may rest until the next look.
+  if (!pads.connected && micros - MonotonicMicros() >= kPadRestMicros) vextron_page_rest_pads();
   for (;;) {
     if (!input_.empty()) return true;
     const int64_t left = micros - MonotonicMicros();
@@ -216,33 +212,76 @@ void WebPlatform::Present(const Frame& frame) {
       canvasHolds_ && canvas.width == canvasSize_.width && canvas.height == canvasSize_.height;
   const std::optional<CanvasPlace> held = std::exchange(canvasHolds_, PlaceOf(frame));
   canvasSize_ = canvas;
-  const size_t pixels = static_cast<size_t>(canvas.width) * canvas.height;
-  canvas_.resize(pixels);
-  rgba_.resize(pixels);
-  rowRuns_.clear();
+  canvas_.resize(static_cast<size_t>(canvas.width) * canvas.height);
   if (sameCanvas) {
     UpdateCanvas(frame, canvas, canvas_.data(), changes_, held == canvasHolds_);
-    // Rows a few apart go as one run: each run is a call to the canvas.
-    constexpr int kRunGap = 4;
-    for (const int y : changes_.Rows()) {
-      if (!rowRuns_.empty() && y - (rowRuns_.end()[-2] + rowRuns_.back()) <= kRunGap) {
-        rowRuns_.back() = y + 1 - rowRuns_.end()[-2];
-      } else {
-        rowRuns_.insert(rowRuns_.end(), {y, 1});
-      }
-    }
-    if (rowRuns_.empty()) return;
+    if (changes_.Rows().empty()) return;
   } else {
     ComposeCanvas(frame, canvas, canvas_.data(), canvas.width);
-    rowRuns_ = {0, canvas.height};
   }
-  for (size_t run = 0; run < rowRuns_.size(); run += 2) {
-    const size_t first = static_cast<size_t>(rowRuns_[run]) * canvas.width;
-    const size_t end = first + static_cast<size_t>(rowRuns_[run + 1]) * canvas.width;
-    for (size_t i = first; i < end; ++i) rgba_[i] = ToRgba(canvas_[i]);
+  Show(!sameCanvas, true);
+}
+
+void WebPlatform::Show(bool whole, bool picture) {
+  // Changes not shown are not known to the scaler: the next picture is drawn whole.
+  int output[2] = {};
+  stale_ = stale_ || whole;
+  if (vextron_page_output(output) == 0) return;
+  const DisplayLayout layout =
+      FitCanvas(output[0], output[1], canvasSize_, canvasHolds_->frameWidth);
+  const DisplayRect& dest = layout.dest;
+  if (dest.w <= 0 || dest.h <= 0) return;
+  whole = std::exchange(stale_, false);
+  const bool moved =
+      !shownLayout_ || shownLayout_->dest.w != dest.w || shownLayout_->dest.h != dest.h ||
+      shownLayout_->prescaleX != layout.prescaleX || shownLayout_->prescaleY != layout.prescaleY;
+  // A redraw draws only what a new place needs.
+  if (!picture && !whole && !moved) return;
+  shownLayout_ = layout;
+  shown_.resize(static_cast<size_t>(dest.w) * dest.h);
+  scaler_.Prepare(canvasSize_, layout);
+  if (whole || moved) scaler_.Invalidate();
+  const std::vector<DisplayRect>& written =
+      whole || moved ? scaler_.Scale(canvas_.data(), shown_.data(), dest.w)
+                     : scaler_.Scale(canvas_.data(), changes_, shown_.data(), dest.w);
+  if (written.empty()) return;
+  rects_.clear();
+  for (const DisplayRect& rect : written) {
+    // Rectangles may take in pixels sent before, already in the page's bytes.
+    for (int y = rect.y; y < rect.y + rect.h; ++y) {
+      uint32_t* row = shown_.data() + static_cast<size_t>(y) * dest.w;
+      for (int x = rect.x; x < rect.x + rect.w; ++x) {
+        if ((row[x] >> 24) == 0) row[x] = ToRgba(row[x]);
+      }
+    }
+    rects_.insert(rects_.end(), {rect.x, rect.y, rect.w, rect.h});
   }
-  vextron_page_present(rgba_.data(), canvas.width, canvas.height, frame.shiftPixels,
-                       rowRuns_.data(), static_cast<int>(rowRuns_.size() / 2));
+  vextron_page_present(shown_.data(), dest.w, dest.h, canvasSize_.width, canvasSize_.height,
+                       canvasHolds_->shiftPixels, rects_.data(),
+                       static_cast<int>(rects_.size() / 4), picture ? 1 : 0);
+}
+
+void WebPlatform::Redraw() {
+  if (canvasHolds_) Show(false, false);
+}
+
+const int* WebPlatform::Composed() {
+  composed_.resize(canvas_.size());
+  std::transform(canvas_.begin(), canvas_.end(), composed_.begin(), ToRgba);
+  composedInfo_[0] = static_cast<int>(reinterpret_cast<uintptr_t>(composed_.data()));
+  composedInfo_[1] = canvasSize_.width;
+  composedInfo_[2] = canvasSize_.height;
+  return composedInfo_;
+}
+
+const uint32_t* WebPlatform::ScaledWhole() {
+  if (!shownLayout_) return nullptr;
+  CanvasScaler fresh;
+  fresh.Prepare(canvasSize_, *shownLayout_);
+  whole_.assign(shown_.size(), 0);
+  fresh.Scale(canvas_.data(), whole_.data(), shownLayout_->dest.w);
+  for (uint32_t& pixel : whole_) pixel = ToRgba(pixel);
+  return whole_.data();
 }
 
 bool WebPlatform::DisplayVisible() { return vextron_page_visible() != 0; }
@@ -322,9 +361,18 @@ EMSCRIPTEN_KEEPALIVE int vextron_audio_silent() {
   return platform == nullptr || platform->AudioSilent() ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE const int* vextron_layout(int outputW, int outputH) {
+EMSCRIPTEN_KEEPALIVE void vextron_redraw() {
+  if (WebPlatform* platform = WebPlatform::Instance()) platform->Redraw();
+}
+
+EMSCRIPTEN_KEEPALIVE const int* vextron_composed() {
   WebPlatform* platform = WebPlatform::Instance();
-  return platform != nullptr ? platform->Layout(outputW, outputH) : nullptr;
+  return platform != nullptr ? platform->Composed() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE const uint32_t* vextron_scaled_whole() {
+  WebPlatform* platform = WebPlatform::Instance();
+  return platform != nullptr ? platform->ScaledWhole() : nullptr;
 }
 
 }  // extern "C"

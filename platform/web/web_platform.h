@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/sdl/audio_timeline.h"
+#include "platform/sdl/canvas_scaler.h"
 #include "platform/sdl/display_geometry.h"
 #include "services/platform.h"
 
@@ -35,6 +36,10 @@ class WebPlatform final : public Platform {
   // The Gamepad API has no events: while a pad is connected, a wait for
   // input looks at the pads this often.
   static constexpr int64_t kPadLookMicros = 16'000;
+  // A wait this long with no pad lets the browser stop polling the pads
+  // (Chromium's pad thread wakes every 4 ms, more than a still screen costs).
+  // A pad first pressed meanwhile is found at a press after the wait.
+  static constexpr int64_t kPadRestMicros = 1'000'000;
   // A paused program looks at the pads, or wakes for nothing, this often.
   static constexpr int64_t kPausedLookMicros = 1'000'000;
   static constexpr int kAudioSampleRate = 48'000;
@@ -57,9 +62,15 @@ class WebPlatform final : public Platform {
   // True when the last rendering ended in exact silence with nothing queued
   // after it: the page's sound may rest until SoundQueued.
   bool AudioSilent() const;
-  // The canvas's layout for an output of w x h device pixels:
-  // {dest width, dest height, prescale x, prescale y}.
-  const int* Layout(int outputW, int outputH);
+  // The page's box for the picture changed size, or the tab came back: the
+  // picture shown again where its place changed.
+  void Redraw();
+  // The canvas as composed, 1:1, in the canvas's R, G, B, A bytes, for the
+  // page's checks: {pixels, width, height} (no pixels before a picture).
+  const int* Composed();
+  // The picture as a fresh scaler draws it whole at its place, in the same
+  // bytes, to compare with what the pieces drawn add up to (null: none shown).
+  const uint32_t* ScaledWhole();
 
   // A new program starts: what was typed for the old one is gone, as with a
   // new process.
@@ -110,15 +121,27 @@ class WebPlatform final : public Platform {
   std::vector<InputEvent> input_;
   int padButtons_ = 0;                 // the pads' buttons as last seen, bits in PadButton's order
   std::optional<KeyModifiers> locks_;  // the real ones, from the last key event
-  // The canvas as composed (0x00RRGGBB), what it last showed, and the same
-  // in the canvas's R, G, B, A bytes; only what changed is sent again.
+  // Scales the canvas to its place on the page where it changed (all of it
+  // when `whole` or the place changed) and hands the page what was written:
+  // a new picture, or (not `picture`) the last one again at a new place.
+  void Show(bool whole, bool picture);
+
+  // The canvas as composed (0x00RRGGBB) and what changed in it last.
   std::vector<uint32_t> canvas_;
-  std::vector<uint32_t> rgba_;
   CanvasChanges changes_;
-  std::vector<int> rowRuns_;                // first row and count of each run of changed rows
   std::optional<CanvasPlace> canvasHolds_;  // the place of the last frame shown
   CanvasSize canvasSize_;
-  int layout_[4] = {};
+  // The picture at its place in device pixels, scaled on the CPU so that
+  // the page's compositor only copies it: R, G, B, A bytes where sent,
+  // 0x00RRGGBB where the scaler has just written.
+  CanvasScaler scaler_;
+  std::vector<uint32_t> shown_;
+  std::optional<DisplayLayout> shownLayout_;
+  bool stale_ = true;       // shown_ misses changes: draw it whole
+  std::vector<int> rects_;  // x, y, w, h of each rectangle written
+  std::vector<uint32_t> composed_;
+  int composedInfo_[3] = {};
+  std::vector<uint32_t> whole_;
   AudioSource* audioSource_ = nullptr;
   std::optional<AudioTimeline> audioTimeline_;
   std::vector<float> audioBuffer_;

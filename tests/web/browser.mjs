@@ -121,10 +121,9 @@ const glyphs = (() => {
 // 320 (or 640) x 200 frame, found inside the composed canvas.
 export async function picture(page) {
   const shot = await page.evaluate(() => {
-    const source = Module.vextronPage.source;
-    if (!source || !source.width) return null;
-    const data = source.getContext('2d').getImageData(0, 0, source.width, source.height).data;
-    return {width: source.width, height: source.height, data: Array.from(data)};
+    const composed = Module.vextronPage?.composed();
+    return composed && {width: composed.width, height: composed.height,
+                        data: Array.from(composed.data)};
   });
   if (!shot) return null;
   // The composed canvas has the overscan's 8 pixels (16 at 80 columns) left
@@ -140,26 +139,10 @@ export async function picture(page) {
   return {width: frameWidth, height: 200, rgb, raw: shot};
 }
 
-// Where the canvas the player sees differs from the composed one it copies
-// by whole pixels (every pixel's block checked at its first device pixel):
-// [] when the pictures drawn in parts add up to the whole.
+// Where the canvas the player sees differs from the picture scaled whole at
+// once: [] when the pieces drawn add up to the whole.
 export async function shownDifferences(page) {
-  return page.evaluate(() => {
-    const {source, canvas} = Module.vextronPage;
-    const from = source.getContext('2d').getImageData(0, 0, source.width, source.height).data;
-    const to = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    const sx = canvas.width / source.width, sy = canvas.height / source.height;
-    const differences = [];
-    for (let y = 0; y < source.height; ++y) {
-      for (let x = 0; x < source.width; ++x) {
-        const i = (y * source.width + x) * 4, j = (y * sy * canvas.width + x * sx) * 4;
-        if (from[i] !== to[j] || from[i + 1] !== to[j + 1] || from[i + 2] !== to[j + 2]) {
-          if (differences.length < 5) differences.push(`(${x}, ${y})`);
-        }
-      }
-    }
-    return differences;
-  });
+  return page.evaluate(() => Module.vextronPage.shownDifferences());
 }
 
 // The text of row `row` (1-based) of a picture: pixels not of the background
