@@ -142,13 +142,8 @@ void WebPlatform::RunAside(const std::function<void()>& body) {
   canvas_ = canvas;
   canvasSize_ = canvasSize;
   canvasHolds_ = canvasHolds;
-  if (!canvas_.empty()) {
-    rgba_.resize(canvas_.size());
-    for (size_t i = 0; i < canvas_.size(); ++i) rgba_[i] = ToRgba(canvas_[i]);
-    rowRuns_ = {0, canvasSize_.height};
-    vextron_page_present(rgba_.data(), canvasSize_.width, canvasSize_.height,
-                         canvasHolds_ ? canvasHolds_->shiftPixels : 0, rowRuns_.data(), 1);
-  }
+  // The picture as it was, drawn whole again.
+  if (!canvas_.empty() && canvasHolds_) Show(true, true);
   if (source != nullptr) StartAudio(source);
 }
 
