@@ -302,11 +302,12 @@ mergeInto(LibraryManager.library, {
     startVideo: function() {
       var r = VextronReplays, page = Module.vextronPage;
       if (!r.watching || r.video) return;
-      if (typeof MediaRecorder === 'undefined' || !page.canvas || !page.canvas.captureStream) {
+      if (typeof MediaRecorder === 'undefined' || !page.canvas ||
+          !HTMLCanvasElement.prototype.captureStream) {
         r.say('This browser cannot record a video of the page.', 'bad');
         return;
       }
-      var stream = page.canvas.captureStream(30);
+      var stream = page.startVideoCanvas().captureStream(30);
       var audio = page.audio, sound = null;
       // A context that never ran (no sound device) would hold the whole video back.
       var running = audio.context && (audio.context.state === 'running' || audio.resting);
@@ -325,6 +326,7 @@ mergeInto(LibraryManager.library, {
       var video = {recorder: recorder, chunks: [], name: r.name.replace(/\.vxr$/i, '') + '.webm'};
       recorder.ondataavailable = function(e) { if (e.data && e.data.size) video.chunks.push(e.data); };
       recorder.onstop = function() {
+        page.stopVideoCanvas();
         if (sound) audio.node.disconnect(sound);
         stream.getTracks().forEach(function(track) { track.stop(); });
         var blob = new Blob(video.chunks, {type: recorder.mimeType || 'video/webm'});

@@ -9,6 +9,7 @@ mergeInto(LibraryManager.library, {
     canvas: null,
     surface: null,      // what the canvas is drawn on (drawingSurface)
     context: null,
+    videoCanvas: null,  // while a video is recorded: its copy of the pictures
     width: 0,           // the canvas as composed: picture and border, 1:1
     height: 0,
     shift: 0,           // the picture's offset in the canvas, in frame pixels
@@ -105,6 +106,7 @@ mergeInto(LibraryManager.library, {
       for (var i = 0; i < rects.length; i += 4) {
         page.context.putImageData(image, 0, 0, rects[i], rects[i + 1], rects[i + 2], rects[i + 3]);
       }
+      if (page.videoCanvas) page.copyForVideo(image, rects);
       page.draws++;
       // The answers follow the question on the screen, looked at once the
       // pictures have settled a little.
@@ -122,6 +124,33 @@ mergeInto(LibraryManager.library, {
             page.canvas.transferControlToOffscreen() : page.canvas;
       }
       return page.surface;
+    },
+
+    // While a video is recorded, the pictures go to a canvas of its own too:
+    // a canvas whose control went to its offscreen side cannot be captured
+    // in every browser (Firefox refuses).
+    startVideoCanvas: function() {
+      var page = VextronPage, surface = page.drawingSurface();
+      var copy = document.createElement('canvas');
+      copy.width = surface.width;
+      copy.height = surface.height;
+      copy.getContext('2d', {alpha: false}).drawImage(surface, 0, 0);
+      page.videoCanvas = copy;
+      return copy;
+    },
+    stopVideoCanvas: function() { VextronPage.videoCanvas = null; },
+    copyForVideo: function(image, rects) {
+      var page = VextronPage, copy = page.videoCanvas, surface = page.drawingSurface();
+      var context = copy.getContext('2d', {alpha: false});
+      if (copy.width !== surface.width || copy.height !== surface.height) {
+        copy.width = surface.width;
+        copy.height = surface.height;
+        context.drawImage(surface, 0, 0);
+        return;
+      }
+      for (var i = 0; i < rects.length; i += 4) {
+        context.putImageData(image, 0, 0, rects[i], rects[i + 1], rects[i + 2], rects[i + 3]);
+      }
     },
 
     // The size of the picture's box in device pixels, or null where nothing
