@@ -58,7 +58,13 @@ function(vextron_windows_test_program folder)
   target_compile_definitions(${name} PRIVATE
     VEXTRON_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VEXTRON_BINARY_DIR="${CMAKE_BINARY_DIR}")
   add_dependencies(${name} sprite_file score_files)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES LABELS ${folder})
+  # The window's tests open windows through Wine's desktop, which now and then
+  # refuses one ("Unable to create Helper Window") when many open at once.
+  set(one_at_a_time)
+  if(folder STREQUAL "sdl")
+    set(one_at_a_time RESOURCE_LOCK wine_windows)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES LABELS ${folder} ${one_at_a_time})
 endfunction()
 foreach(folder screen graphics speaker input files trace options)
   vextron_windows_test_program(${folder} vextron_services)

@@ -275,6 +275,18 @@ export async function frontEndToName(page, name) {
   await awaitText(page, 15, '  Personal Scores Recorded - Y or N? ', 10, magenta);
 }
 
+// From the question of the starting level: level 1 in the game, from a
+// starting score of 0. Resolves to the level's first picture.
+export async function startLevelOne(page) {
+  await awaitText(page, 17, '  Level - 1 thru 6? ', 10, magenta);
+  await page.keyboard.press('1');
+  await awaitProgram(page, 'VTR', 20);
+  await awaitText(page, 5, 'STARTING SCORE ?', 30);
+  await page.keyboard.type('0');
+  await answer(page, 'Enter');
+  return awaitText(page, 1, ' High ', 10);
+}
+
 // Does `act` until the ship, once it is there, has moved in direction `sign`
 // (-1 left, 1 right). Tried again for a while: the controls do nothing while
 // a ship is shot down or arrives. A ship coasts on after its key is let go,

@@ -5,8 +5,8 @@
 // pad of the standard layout.
 import {test} from 'node:test';
 
-import {answer, awaitProgram, awaitText, expectShipMoves, expectShot, frontEndToReview, magenta,
-        openPage, sleep, startBrowser} from './browser.mjs';
+import {answer, awaitText, expectShipMoves, expectShot, frontEndToReview, magenta, openPage, sleep,
+        startBrowser, startLevelOne} from './browser.mjs';
 
 const site = process.env.VEXTRON_SITE ?? 'build-web/site';
 
@@ -51,13 +51,7 @@ test('a controller answers the questions, its left stick steers and A fires', as
     await answer(page, 'Enter');
     await awaitText(page, 15, '  Personal Scores Recorded - Y or N? ', 10, magenta);
     await pressPad(page, 'B');
-    await awaitText(page, 17, '  Level - 1 thru 6? ', 10, magenta);
-    await page.keyboard.press('1');
-    await awaitProgram(page, 'VTR', 20);
-    await awaitText(page, 5, 'STARTING SCORE ?', 30);
-    await page.keyboard.type('0');
-    await answer(page, 'Enter');
-    await awaitText(page, 1, ' High ', 10);
+    await startLevelOne(page);
 
     // The first button for a moment, then full left for a moment: fired first,
     // before the targets can shoot the level's first ship down.

@@ -3,8 +3,8 @@
 // game up nor makes the page draw more pictures than the program shows.
 import {test} from 'node:test';
 
-import {answer, awaitProgram, awaitText, fail, frontEndToName, magenta, openPage, sleep,
-        startBrowser} from './browser.mjs';
+import {answer, awaitText, fail, frontEndToName, openPage, sleep, startBrowser,
+        startLevelOne} from './browser.mjs';
 
 const site = process.env.VEXTRON_SITE ?? 'build-web/site';
 
@@ -83,13 +83,7 @@ test('a thousand keys a second neither speed the game up nor draw more pictures'
     })});
     await frontEndToName(page, 'ace');
     await answer(page, 'n');
-    await awaitText(page, 17, '  Level - 1 thru 6? ', 10, magenta);
-    await page.keyboard.press('1');
-    await awaitProgram(page, 'VTR', 20);
-    await awaitText(page, 5, 'STARTING SCORE ?', 30);
-    await page.keyboard.type('0');
-    await answer(page, 'Enter');
-    await awaitText(page, 1, ' High ', 10);
+    await startLevelOne(page);
     await sleep(1000);
     // The ship steered back and forth by a flood of keys, then by a player's rate.
     for (const rate of [1000, 30]) {

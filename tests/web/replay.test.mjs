@@ -14,8 +14,8 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {test} from 'node:test';
 
-import {answer, awaitProgram, awaitText, fail, frontEndToName, inFirefox, magenta, openPage,
-        sleep, sourceDir, startBrowser} from './browser.mjs';
+import {answer, awaitProgram, awaitText, fail, frontEndToName, inFirefox, magenta, openPage, sleep,
+        sourceDir, startBrowser, startLevelOne} from './browser.mjs';
 
 const site = process.env.VEXTRON_SITE ?? 'build-web/site';
 const linux = process.env.VEXTRON_LINUX_BUILD ??
@@ -107,13 +107,7 @@ test('a game in the page is kept as a replay, watched, shared, opened and carrie
     await answer(page, 'y');
     await awaitText(page, 15, 'Enter # to be Recorded Under - 1 thru 9', 10, magenta);
     await answer(page, '5');
-    await awaitText(page, 17, '  Level - 1 thru 6? ', 10, magenta);
-    await page.keyboard.press('1');
-    await awaitProgram(page, 'VTR', 20);
-    await awaitText(page, 5, 'STARTING SCORE ?', 30);
-    await page.keyboard.type('0');
-    await answer(page, 'Enter');
-    await awaitText(page, 1, ' High ', 10);
+    await startLevelOne(page);
     if (!await page.$eval('#watch-last', (b) => b.disabled)) fail('Watch is open during a game');
     await page.keyboard.down('ArrowLeft');
     await sleep(600);
