@@ -308,15 +308,17 @@ export async function expectShipMoves(page, sign, act, what) {
   if (!moved()) fail(`${what} did not move the ship (x ${from} to ${to})`);
 }
 
-// Does `act` until it has fired one shot: two units of energy.
+// Does `act` until it has fired: two units of energy a shot (a trigger held
+// a while may fire again).
 export async function expectShot(page, act, what) {
   let before = 0, after = 0;
-  for (const until = Date.now() + 20000; Date.now() < until && after !== before - 2;) {
+  const fired = () => after > 0 && after < before && (before - after) % 2 === 0;
+  for (const until = Date.now() + 20000; Date.now() < until && !fired();) {
     before = energy(await picture(page));
     await act();
     after = energy(await picture(page));
   }
-  if (after !== before - 2) {
+  if (!fired()) {
     fail(`${what} did not fire a shot (energy ${before} to ${after}): ${await screenWords(page)}`);
   }
 }

@@ -55,9 +55,10 @@ test('a controller answers the questions, its left stick steers and A fires', as
 
     // The first button for a moment, then full left for a moment: fired first,
     // before the targets can shoot the level's first ship down.
+    // Held as long as a player's press: a page that runs late still sees it.
     await expectShot(page, async () => {
       await setPad(page, 0, true);
-      await sleep(60);
+      await sleep(200);
       await setPad(page, 0, false);
       await sleep(400);
     }, 'the button');
