@@ -53,21 +53,20 @@ test('a controller answers the questions, its left stick steers and A fires', as
     await pressPad(page, 'B');
     await startLevelOne(page);
 
-    // The first button for a moment, then full left for a moment: fired first,
-    // before the targets can shoot the level's first ship down.
-    // Held as long as a player's press: a page that runs late still sees it.
-    await expectShot(page, async () => {
-      await setPad(page, 0, true);
-      await sleep(200);
-      await setPad(page, 0, false);
-      await sleep(400);
-    }, 'the button');
+    // Full left for a moment, then the first button held as long as a
+    // player's press: a page that runs late still sees it.
     await expectShipMoves(page, -1, async () => {
       await setPad(page, -1, false);
       await sleep(300);
       await setPad(page, 0, false);
       await sleep(300);
     }, 'the stick');
+    await expectShot(page, async () => {
+      await setPad(page, 0, true);
+      await sleep(200);
+      await setPad(page, 0, false);
+      await sleep(400);
+    }, 'the button');
   } catch (error) {
     console.log(log.join('\n'));
     throw error;
