@@ -7,8 +7,8 @@
 // Fire as button 1. Then the score history, by the buttons too.
 import {test} from 'node:test';
 
-import {awaitProgram, awaitText, energy, expectShipMoves, expectShot, fail, inFirefox, magenta,
-        openPage, picture, screenWords, shipLeft, sleep, startBrowser} from './browser.mjs';
+import {awaitProgram, awaitText, expectShipMoves, expectShot, fail, inFirefox, magenta, openPage,
+        picture, shipLeft, sleep, startBrowser} from './browser.mjs';
 
 const site = process.env.VEXTRON_SITE ?? 'build-web/site';
 
@@ -165,19 +165,6 @@ async function drag(page, by) {
   await sleep(200);
 }
 
-// The joystick's button held a moment fires: a shot or more (a held trigger
-// fires again), two units of energy each.
-async function expectTriggerFires(page) {
-  let before = 0, after = 0;
-  const fired = () => after > 0 && after < before && (before - after) % 2 === 0;
-  for (const until = Date.now() + 20000; Date.now() < until && !fired();) {
-    before = energy(await picture(page));
-    await touch(page, 'F9', 200);
-    after = energy(await picture(page));
-  }
-  if (!fired()) fail(`Fire did not fire (energy ${before} to ${after}): ${await screenWords(page)}`);
-}
-
 const journeys = [
   {mode: 'the keyboard', controls: ['k'], viewport: upright, play: async (page) => {
     if (await page.$('#touch .joystick') && await page.$eval('#touch .joystick',
@@ -194,14 +181,14 @@ const journeys = [
       fail('the joystick mode shows the Left button');
     }
     // Fired first, early in the level, as in Direct below.
-    await expectTriggerFires(page);
+    await expectShot(page, () => touch(page, 'F9', 200), 'Fire');
     await expectShipMoves(page, 1, () => drag(page, 60), 'a finger moved right');
     await expectShipMoves(page, -1, () => drag(page, -60), 'a finger moved left');
   }},
   {mode: 'Direct', controls: ['j', 'd'], viewport: upright, play: async (page) => {
     await expectShipUnderFinger(page, 60);
     // Early in the level, before the targets come down on the ship.
-    await expectTriggerFires(page);
+    await expectShot(page, () => touch(page, 'F9', 200), 'Fire');
     await expectShipUnderFinger(page, 250);
     // Turned sideways in the middle of the level: the finger still steers.
     await page.setViewport(sideways);

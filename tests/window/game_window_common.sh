@@ -52,6 +52,16 @@ start_game() {
   GAME_WINDOW=$(find_window '^VTR$') || fail "no game window"
 }
 
+# Waits up to $1 seconds for the command after it to succeed.
+within() {
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.1
+  done
+}
+
 # Polls the game's pictures until `$1` (a test of the picture in $shot)
 # holds, for at most $3 seconds (30); fails with `$2` otherwise.
 wait_for() {

@@ -141,15 +141,6 @@ printed=$first
 [ "$(text_at "$shot" $((SLOT + 4)) 19 7 $magenta)" = "$printed" ] ||
   fail "the player's level-1 best reads '$(text_at "$shot" $((SLOT + 4)) 19 7 $magenta)', not $first"
 step "a second launch"
-# Waits up to $1 seconds for the command after it to succeed.
-within() {
-  local end=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$end" ] || return 1
-    sleep 0.1
-  done
-}
 other_window() {
   busy=$(xdotool search --onlyvisible --name '^VTR1$' 2>/dev/null | grep -vx "$GAME_WINDOW" | head -n1)
   [ -n "$busy" ]

@@ -27,15 +27,6 @@ trap 'wineserver -k 2>/dev/null; rm -f "$appdata/VEXTRON"; cleanup' EXIT
 unzip -q "$zip" -d "$WORK_DIR"
 program=$(ls -d "$WORK_DIR"/VEXTRON-*)
 
-# Waits up to $1 seconds for the command after it to succeed.
-within() {
-  local end=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$end" ] || return 1
-    sleep 0.1
-  done
-}
 # A front end that lost the focus is paused (its title says so) and may be
 # minimized.
 windows() { xdotool search --name '^VTR1( |$)' 2>/dev/null | wc -l; }
